@@ -1,7 +1,54 @@
+#include "CliCommands.h"
+
 #include <QCoreApplication>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+
+namespace {
+
+void PrintUsage()
+{
+    std::fputs("usage: kcentral-cli [--config FILE] [--yes] COMMAND [ARGS]\n"
+               "commands:\n"
+               "  check                         connect, ensure the history metadata, print OK\n"
+               "  protocol dump FILE            print a stored protocol record\n"
+               "  protocol sample CLASS FILE    write a protocol record with sample values\n",
+               stderr);
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    return 0;
+    QStringList args = app.arguments().mid(1);
+    CliContext context;
+    while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
+        const QString option = args.takeFirst();
+        if (option == QLatin1String("--yes")) {
+            context.assumeYes = true;
+        } else if (option == QLatin1String("--config") && !args.isEmpty()) {
+            context.configFile = args.takeFirst();
+        } else {
+            PrintUsage();
+            return 64;
+        }
+    }
+    if (args.isEmpty()) {
+        PrintUsage();
+        return 64;
+    }
+    const std::map<QString, std::function<int(const CliContext &)>> commands = {
+        {QStringLiteral("check"), RunCheckCommand},
+        {QStringLiteral("protocol"), RunProtocolCommand},
+    };
+    const auto command = commands.find(args.takeFirst());
+    if (command == commands.end()) {
+        PrintUsage();
+        return 64;
+    }
+    context.args = args;
+    return command->second(context);
 }

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QStringList>
+
+class TOptions;
+
+// Each subcommand of kcentral-cli: its arguments after the subcommand name;
+// answers the process exit code.
+struct CliContext
+{
+    QStringList args;        // arguments after the subcommand
+    bool assumeYes = false;  // "--yes": confirmations answer Yes
+    QString configFile;      // "--config FILE", empty for the INI beside the executable
+};
+
+int RunCheckCommand(const CliContext &context);
+int RunProtocolCommand(const CliContext &context);
