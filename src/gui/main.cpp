@@ -1,7 +1,34 @@
+#include "MainForm.h"
+#include "foundation/AppOptions.h"
+#include "foundation/ServicesData.h"
+
 #include <QApplication>
+
+#include <memory>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationDisplayName(QStringLiteral("Корвел Централ - Актуализации - НЗОК"));
+
+    // The configuration exists before the main window and writes back its
+    // missing keys after everything else has gone.
+    auto options = std::make_unique<TOptions>();
+    Options = options.get();
+
+    // The daily log comes before the window so that a failing connection is logged too.
+    TServicesData servicesData(QCoreApplication::applicationFilePath());
+    ServicesData = &servicesData;
+
+    int status = 1;
+    {
+        TMainForm mainForm(Options);
+        if (mainForm.StartedUp()) {
+            mainForm.show();
+            status = app.exec();
+        }
+    }
+    ServicesData = nullptr;
+    Options = nullptr;
+    return status;
 }

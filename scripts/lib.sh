@@ -1,0 +1,88 @@
+# Shared by run.sh and test.sh: packages, build and a private MariaDB server.
+# shellcheck shell=bash
+
+KC_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+kc_log() { printf '[kcentral] %s\n' "$*" >&2; }
+
+# Installs what the build, the tests and the program need (Debian 12, as root).
+kc_install_packages() {
+    local packages=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6sql6-mysql libgl-dev zlib1g-dev
+        libgtest-dev libgmock-dev libbenchmark-dev mariadb-server mariadb-client 7zip
+        xvfb xauth fonts-dejavu-core locales fpc)
+    local missing=()
+    local p
+    for p in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    if [ ${#missing[@]} -gt 0 ]; then
+        kc_log "installing: ${missing[*]}"
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get update -qq
+        # The packaged MariaDB service is never started: every server here is private.
+        [ -e /usr/sbin/policy-rc.d ] || { printf "#!/bin/sh\nexit 101\n" > /usr/sbin/policy-rc.d && chmod +x /usr/sbin/policy-rc.d; }
+        apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    fi
+    # Locale-dependent tests run under a Bulgarian locale as well.
+    if ! locale -a 2>/dev/null | grep -qi '^bg_BG\.utf-\?8$'; then
+        sed -i 's/^# *\(bg_BG.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+        grep -q '^bg_BG.UTF-8 UTF-8' /etc/locale.gen || echo 'bg_BG.UTF-8 UTF-8' >> /etc/locale.gen
+        locale-gen >/dev/null
+    fi
+}
+
+# kc_build BUILD_DIR [cmake options...]
+kc_build() {
+    local dir=$1
+    shift
+    cmake -S "$KC_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake --build "$dir" -j "$(nproc)"
+}
+
+# kc_db_start DIR PORT: starts (initialising when new) a private server whose
+# data, socket and pid file live in DIR, on 127.0.0.1:PORT.
+kc_db_start() {
+    local dir=$1 port=$2
+    mkdir -p "$dir"
+    if [ ! -d "$dir/data/mysql" ]; then
+        rm -rf "$dir/data"
+        mariadb-install-db --no-defaults --user=root --datadir="$dir/data" --auth-root-authentication-method=normal \
+            --skip-test-db --lower-case-table-names=1 >"$dir/install.log" 2>&1 \
+            || { cat "$dir/install.log" >&2; return 1; }
+    fi
+    if [ -f "$dir/mariadbd.pid" ] && kill -0 "$(cat "$dir/mariadbd.pid")" 2>/dev/null; then
+        kc_log "MariaDB already runs on port $port"
+        return 0
+    fi
+    mariadbd --no-defaults --user=root --datadir="$dir/data" --bind-address=127.0.0.1 --port="$port" \
+        --socket="$dir/mariadbd.sock" --pid-file="$dir/mariadbd.pid" --skip-name-resolve --skip-log-bin \
+        --lower-case-table-names=1 --character-set-server=utf8mb4 --log-error="$dir/mariadbd.err" &
+    local i
+    for i in $(seq 1 60); do
+        if mariadb --socket="$dir/mariadbd.sock" -uroot -e 'select 1' >/dev/null 2>&1; then
+            return 0
+        fi
+        sleep 0.5
+    done
+    kc_log "MariaDB did not start; see $dir/mariadbd.err"
+    tail -20 "$dir/mariadbd.err" >&2
+    return 1
+}
+
+kc_db_stop() {
+    local dir=$1 pid
+    [ -f "$dir/mariadbd.pid" ] || return 0
+    pid=$(cat "$dir/mariadbd.pid")
+    kill "$pid" 2>/dev/null || return 0
+    local i
+    for i in $(seq 1 60); do
+        kill -0 "$pid" 2>/dev/null || return 0
+        sleep 0.5
+    done
+    kill -9 "$pid" 2>/dev/null || true
+}
+
+# kc_db_sql DIR: runs SQL from standard input as root through the socket.
+kc_db_sql() {
+    mariadb --socket="$1/mariadbd.sock" -uroot --default-character-set=utf8mb4 "${@:2}"
+}

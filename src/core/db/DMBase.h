@@ -1,0 +1,92 @@
+#pragma once
+
+#include "FieldTypes.h"
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+class TOptions;
+
+// One connection to the central MariaDB database with the query, statement,
+// transaction, parameter and literal helpers every part of the system uses.
+// Texts are Windows-1251 in the tables and Unicode in memory; the session runs
+// with NO_BACKSLASH_ESCAPES so that a literal means the same here as in the
+// pharmacies. Database errors pass to the caller as EDatabaseError.
+class TDMBase
+{
+public:
+    // Connects with "ServerName" (host or host:port), "UserName", "Password"
+    // and "DataBaseName" of `options`. A failure leaves the instance
+    // unconnected with the reason in LastError.
+    explicit TDMBase(const TOptions *options);
+    ~TDMBase();
+    TDMBase(const TDMBase &) = delete;
+    TDMBase &operator=(const TDMBase &) = delete;
+
+    bool Connected() const;
+    QSqlDatabase Con() const;
+
+    // Why the connection failed at creation; empty after a successful connect.
+    QString LastError;
+
+    // Query helpers. CreateQuery prepares `sql` (":NAME" placeholders) without
+    // running it; OpenQuery runs `sql` and answers the positioned-before-first result.
+    QSqlQuery CreateQuery(const QString &sql);
+    QSqlQuery OpenQuery(const QString &sql);
+    // Formats like printf ("%s" a text, "%d" an integer) then creates the query.
+    QSqlQuery CreateQueryFmt(const QString &format, const QVariantList &args);
+    // Runs a query made by CreateQuery with its bound values.
+    void ExecQuery(QSqlQuery &query);
+
+    QVariant GetValue(const QString &sql);
+    bool ExecSQL(const QString &sql);
+    bool HasRecords(const QString &sql);
+    bool HasRecordsFmt(const QString &format, const QVariantList &args);
+    qint64 GetLastInsertID();
+    bool TableExists(const QString &name);
+    bool StoredProcExists(const QString &name);
+
+    // Calls `name` with the values as literals; the procedure answers in a
+    // one-row result whose columns carry the parameter names. Answers the
+    // list of those values, or a null variant when there are no parameters.
+    QVariant CallStoredProc(const QString &name, const QStringList &paramNames, const QVariantList &values,
+                            bool ignoreErrors = false);
+
+    // Transactions never nest: starting one commits the open one first.
+    void StartTransaction();
+    void CommitTransaction();
+    void RollbackTransaction();
+    bool InTransaction() const { return m_inTransaction; }
+
+    // Parameter helpers for queries made by CreateQuery.
+    static void SetParam(QSqlQuery &query, const QString &name, const QVariant &value, TFieldType type);
+    static void SetParams(QSqlQuery &query, const QStringList &names, const QList<TFieldType> &types,
+                          const QVariantList &values);
+    static void SetDateTimeParam(QSqlQuery &query, const QString &name, const QDateTime &dateTime);
+
+    // Literal helpers for statements stored as text. Placeholders ":NAME" are
+    // replaced in one pass over `sql`: at each ":" the names are tried in
+    // their order (case-insensitive prefix), so an inserted value is never
+    // touched again.
+    static QString BuildLiteralSQL(const QString &sql, const QStringList &names, const QList<TFieldType> &types,
+                                   const QVariantList &values, bool centralForm = false);
+    static QString SQLLiteral(TFieldType type, const QVariant &value, bool centralForm = false);
+
+    // The type CallStoredProc gives a parameter for the value's variant type.
+    static TFieldType ParamTypeForValue(const QString &paramName, const QVariant &value);
+
+    // "host" or "host:port" of the configuration; the port defaults to 3306.
+    static QPair<QString, int> SplitServerName(const QString &serverName);
+
+private:
+    void Connect(const TOptions *options);
+    [[noreturn]] void RaiseError(const QSqlError &error, const QString &statement) const;
+
+    QString m_connectionName;
+    bool m_inTransaction = false;
+};

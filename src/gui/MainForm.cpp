@@ -1,0 +1,187 @@
+#include "MainForm.h"
+
+#include "GaugeStatusBar.h"
+#include "QtMessageBox.h"
+#include "db/DMBase.h"
+#include "foundation/Errors.h"
+#include "history/HistoryMetadata.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+enum StatusPanel { panMessage = 0, panGauge = 1 };
+
+const QString kNotYetAvailable = QStringLiteral("Тази възможност още не е налична.");
+
+} // namespace
+
+TMainForm::TMainForm(const TOptions *options, QWidget *parent) : QMainWindow(parent), m_options(options)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("Корвел Централ - Актуализации - НЗОК"));
+    resize(727, 513);
+    if (const QScreen *screen = QApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    CreateLayout();
+
+    m_db = std::make_unique<TDMBase>(m_options);
+    if (!m_db->Connected()) {
+        ShowError(*this, QStringLiteral("Грешка при свързването с БД!") + QStringLiteral("\r\n") + m_db->LastError);
+        return; // the program ends; the remaining creation steps need the connection
+    }
+    Guarded([this] { EnsureHistoryMetadata(*m_db, *this); });
+    m_startedUp = true;
+}
+
+TMainForm::~TMainForm() = default;
+
+QAction *TMainForm::MakeAction(const QString &name, const QString &caption, void (TMainForm::*handler)())
+{
+    auto *action = new QAction(caption, this);
+    action->setObjectName(name);
+    if (handler) {
+        connect(action, &QAction::triggered, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+    } else {
+        // Not built yet: visibly unavailable, never a fake success.
+        action->setEnabled(false);
+        action->setToolTip(kNotYetAvailable);
+    }
+    return action;
+}
+
+QPushButton *TMainForm::MakeButton(QWidget *parent, QAction *action)
+{
+    auto *button = new QPushButton(action->text(), parent);
+    button->setObjectName(QStringLiteral("btn") + action->objectName().mid(2));
+    button->setEnabled(action->isEnabled());
+    button->setToolTip(action->toolTip());
+    connect(button, &QPushButton::clicked, action, &QAction::trigger);
+    connect(action, &QAction::changed, button, [button, action] {
+        button->setEnabled(action->isEnabled());
+        button->setVisible(action->isVisible());
+    });
+    return button;
+}
+
+void TMainForm::CreateLayout()
+{
+    acSQLEditor = MakeAction(QStringLiteral("acSQLEditor"), QStringLiteral("SQL редактор"), nullptr);
+    acBrowseFolder = MakeAction(QStringLiteral("acBrowseFolder"), QStringLiteral("Посочи файл"), nullptr);
+    acFromFloppy = MakeAction(QStringLiteral("acFromFloppy"), QStringLiteral("От дискета"), nullptr);
+    acFromHDD = MakeAction(QStringLiteral("acFromHDD"), QStringLiteral("От твърд диск..."), nullptr);
+    acFromInternet = MakeAction(QStringLiteral("acFromInternet"), QStringLiteral("От Интернет"), nullptr);
+    acApply = MakeAction(QStringLiteral("acApply"), QStringLiteral("&Прилагане"), nullptr);
+    acNZOKHistory = MakeAction(QStringLiteral("acNZOKHistory"), QStringLiteral("&История"), nullptr);
+
+    auto *central = new QWidget(this);
+    auto *outer = new QVBoxLayout(central);
+    outer->setContentsMargins(4, 4, 4, 4);
+
+    auto *topBar = new QWidget(central);
+    topBar->setObjectName(QStringLiteral("panTop"));
+    auto *topLayout = new QHBoxLayout(topBar);
+    topLayout->setContentsMargins(0, 0, 0, 0);
+    topLayout->addWidget(MakeButton(topBar, acSQLEditor));
+    QPushButton *browse = MakeButton(topBar, acBrowseFolder);
+    browse->setVisible(false); // not for operators
+    topLayout->addWidget(browse);
+    topLayout->addStretch();
+    outer->addWidget(topBar);
+
+    auto *body = new QHBoxLayout;
+    dgrFileList = new QTableView(central);
+    dgrFileList->setObjectName(QStringLiteral("dgrFileList"));
+    m_fileListModel = new QStandardItemModel(0, 4, this);
+    m_fileListModel->setHorizontalHeaderLabels({QStringLiteral("Прилагане"), QStringLiteral("Име на файл"),
+                                                QStringLiteral("Тип"), QStringLiteral("Дата")});
+    dgrFileList->setModel(m_fileListModel);
+    dgrFileList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dgrFileList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dgrFileList->horizontalHeader()->setStretchLastSection(true);
+    body->addWidget(dgrFileList, 1);
+
+    panRight = new QWidget(central);
+    panRight->setObjectName(QStringLiteral("panRight"));
+    auto *right = new QVBoxLayout(panRight);
+    right->setContentsMargins(0, 0, 0, 0);
+    for (QAction *action : {acFromFloppy, acFromHDD, acFromInternet, acApply, acNZOKHistory})
+        right->addWidget(MakeButton(panRight, action));
+    right->addStretch();
+    auto *close = new QPushButton(QStringLiteral("&Затвори"), panRight);
+    close->setObjectName(QStringLiteral("btnClose"));
+    close->setEnabled(false); // bound to no action
+    right->addWidget(close, 0, Qt::AlignRight | Qt::AlignBottom);
+    body->addWidget(panRight);
+    outer->addLayout(body, 1);
+    setCentralWidget(central);
+
+    m_statusBar = new TGaugeStatusBar(this);
+    using Type = TGaugeStatusBar::PanelType;
+    m_statusBar->AddPanel(Type::Text, 300);
+    m_statusBar->AddPanel(Type::Gauge, 200);
+    m_statusBar->AddPanel(Type::CapsLock, 38);
+    m_statusBar->AddPanel(Type::Date, 65);
+    m_statusBar->AddPanel(Type::Text, 150);
+    m_statusBar->AddPanel(Type::Icon, 138, QStringLiteral("Инвентаризация"), false);
+    m_statusBar->AddPanel(Type::Icon, 192, QStringLiteral("Актуализация на стоки Тарна"), false);
+    setStatusBar(m_statusBar);
+}
+
+void TMainForm::Guarded(const std::function<void()> &handler)
+{
+    try {
+        handler();
+    } catch (const EKCentralError &e) {
+        ShowError(*this, e.message());
+    } catch (const std::exception &e) {
+        ShowError(*this, QString::fromUtf8(e.what()));
+    }
+}
+
+TMsgDlgBtn TMainForm::ShowMessageBox(const QString &text, TMsgDlgType type, TMsgDlgButtons buttons)
+{
+    return ShowQtMessageBox(isVisible() ? this : nullptr, text, type, buttons);
+}
+
+void TMainForm::BeginProgress(const QString &text)
+{
+    m_statusBar->SetPanelText(panMessage, text);
+    m_statusBar->SetGaugePosition(panGauge, 0);
+    m_statusBar->SetGaugeVisible(panGauge, true);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setEnabled(false);
+}
+
+void TMainForm::SetProgress(int percent)
+{
+    m_statusBar->SetGaugePosition(panGauge, percent);
+}
+
+void TMainForm::EndProgress()
+{
+    m_statusBar->SetPanelText(panMessage, QString());
+    m_statusBar->SetGaugePosition(panGauge, 0);
+    m_statusBar->SetGaugeVisible(panGauge, false);
+    if (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    setEnabled(true);
+}
+
+void TMainForm::ShowStatus(const QString &text)
+{
+    m_statusBar->SetPanelText(panMessage, text);
+}
+
+void TMainForm::ProcessMessages()
+{
+    QCoreApplication::processEvents();
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "foundation/MessageBoxes.h"
+
+class QWidget;
+
+// The system's message box as a Qt dialog: the type's icon and caption, the
+// Bulgarian button texts, a fixed frame, modal. Answers the button chosen.
+TMsgDlgBtn ShowQtMessageBox(QWidget *parent, const QString &text, TMsgDlgType type, TMsgDlgButtons buttons);
