@@ -1,9 +1,16 @@
 #include "CliCommands.h"
 
+#include "CliSession.h"
+#include "history/HistoryMetadata.h"
+
 #include <cstdio>
 
-int RunCheckCommand(const CliContext &)
+int RunCheckCommand(const CliContext &context)
 {
-    std::fputs("Командата check още не е налична.\n", stderr);
-    return 2;
+    CliSession session(context);
+    if (!session.Connect())
+        return 2;
+    EnsureHistoryMetadata(*session.db, session.ui);
+    std::puts("OK");
+    return 0;
 }

@@ -1,4 +1,5 @@
 #include "CliCommands.h"
+#include "foundation/Errors.h"
 
 #include <QCoreApplication>
 
@@ -50,5 +51,10 @@ int main(int argc, char **argv)
         return 64;
     }
     context.args = args;
-    return command->second(context);
+    try {
+        return command->second(context);
+    } catch (const EKCentralError &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
 }

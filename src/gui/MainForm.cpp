@@ -35,7 +35,7 @@ TMainForm::TMainForm(const TOptions *options, QWidget *parent) : QMainWindow(par
 
     m_db = std::make_unique<TDMBase>(m_options);
     if (!m_db->Connected()) {
-        ShowError(*this, QStringLiteral("Грешка при свързването с БД!") + QStringLiteral("\r\n") + m_db->LastError);
+        ShowError(*this, m_db->ConnectionErrorMessage());
         return; // the program ends; the remaining creation steps need the connection
     }
     Guarded([this] { EnsureHistoryMetadata(*m_db, *this); });

@@ -128,6 +128,11 @@ void TDMBase::Connect(const TOptions *options)
     }
 }
 
+QString TDMBase::ConnectionErrorMessage() const
+{
+    return QStringLiteral("Грешка при свързването с БД!") + QStringLiteral("\r\n") + LastError;
+}
+
 bool TDMBase::Connected() const
 {
     return QSqlDatabase::database(m_connectionName, false).isOpen();

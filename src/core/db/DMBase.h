@@ -33,6 +33,8 @@ public:
 
     // Why the connection failed at creation; empty after a successful connect.
     QString LastError;
+    // The operator's text for a failed connection: the fixed line, CR LF, LastError.
+    QString ConnectionErrorMessage() const;
 
     // Query helpers. CreateQuery prepares `sql` (":NAME" placeholders) without
     // running it; OpenQuery runs `sql` and answers the positioned-before-first result.

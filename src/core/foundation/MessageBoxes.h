@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QFlags>
+#include <QList>
+#include <QVariant>
 #include <QString>
 
 class IOperatorInterface;

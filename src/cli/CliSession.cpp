@@ -1,0 +1,31 @@
+#include "CliSession.h"
+
+#include "foundation/MessageBoxes.h"
+
+#include <QCoreApplication>
+
+CliSession::CliSession(const CliContext &context)
+    : options(std::make_unique<TOptions>(context.configFile)),
+      servicesData(QCoreApplication::applicationFilePath()),
+      ui(context.assumeYes)
+{
+    Options = options.get();
+    ServicesData = &servicesData;
+}
+
+CliSession::~CliSession()
+{
+    db.reset();
+    ServicesData = nullptr;
+    Options = nullptr;
+    options.reset(); // writes back the missing keys
+}
+
+bool CliSession::Connect()
+{
+    db = std::make_unique<TDMBase>(options.get());
+    if (db->Connected())
+        return true;
+    ShowError(ui, db->ConnectionErrorMessage());
+    return false;
+}
