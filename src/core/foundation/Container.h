@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// The update server's own container of compressed files (the catalogue, the
+// history list and the history data files): a count, then per entry a name,
+// its inflated size and one zlib stream. All integers are 32-bit signed
+// little-endian; the compressed length is not stored, so each entry starts
+// right after the end of the previous zlib stream. A count of 0 or less
+// means an empty container.
+//
+// Writes every entry as a file of the target folder, replacing a file of the
+// same name. Memory stays flat whatever the size of an entry. Any fault (a
+// missing or short container, corrupt data, a size that does not match, a
+// name that is not a plain file name) raises EKCentralError; the files of
+// the entries before the faulty one stay, and the faulty entry leaves no file
+// behind (an older file of its name is kept as it was).
+void ExtractContainer(const QString &containerFile, const QString &targetFolder);
