@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QSqlTableModel>
 
 namespace {
 
@@ -143,6 +144,12 @@ QSqlDatabase TDMBase::Con() const
     return QSqlDatabase::database(m_connectionName, false);
 }
 
+void TDMBase::RequireConnection(const QString &statement) const
+{
+    if (!Connected())
+        throw EDatabaseError(QStringLiteral("Няма връзка с базата данни."), statement);
+}
+
 void TDMBase::RaiseError(const QSqlError &error, const QString &statement) const
 {
     throw EDatabaseError(error.text(), statement);
@@ -150,8 +157,7 @@ void TDMBase::RaiseError(const QSqlError &error, const QString &statement) const
 
 QSqlQuery TDMBase::CreateQuery(const QString &sql)
 {
-    if (!Connected())
-        throw EDatabaseError(QStringLiteral("Няма връзка с базата данни."), sql);
+    RequireConnection(sql);
     QSqlQuery query(Con());
     query.setForwardOnly(true);
     if (!query.prepare(sql))
@@ -167,8 +173,7 @@ void TDMBase::ExecQuery(QSqlQuery &query)
 
 QSqlQuery TDMBase::OpenQuery(const QString &sql)
 {
-    if (!Connected())
-        throw EDatabaseError(QStringLiteral("Няма връзка с базата данни."), sql);
+    RequireConnection(sql);
     QSqlQuery query(Con());
     query.setForwardOnly(true);
     if (!query.exec(sql))
@@ -229,11 +234,18 @@ qint64 TDMBase::GetLastInsertID()
 
 bool TDMBase::TableExists(const QString &name)
 {
-    if (!Connected())
-        throw EDatabaseError(QStringLiteral("Няма връзка с базата данни."));
+    RequireConnection();
     const QStringList tables = Con().tables(QSql::Tables);
     return std::any_of(tables.begin(), tables.end(),
                        [&](const QString &table) { return table.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+std::unique_ptr<QSqlTableModel> TDMBase::CreateTableDataSet(const QString &name)
+{
+    RequireConnection(name);
+    auto table = std::make_unique<QSqlTableModel>(nullptr, Con());
+    table->setTable(name);
+    return table;
 }
 
 bool TDMBase::StoredProcExists(const QString &name)
@@ -297,8 +309,7 @@ QVariant TDMBase::CallStoredProc(const QString &name, const QStringList &paramNa
     query.setForwardOnly(true);
     const bool opened = Connected() && query.exec(sql);
     if (!opened && !ignoreErrors) {
-        if (!Connected())
-            throw EDatabaseError(QStringLiteral("Няма връзка с базата данни."), sql);
+        RequireConnection(sql);
         RaiseError(query.lastError(), sql);
     }
     LogMessage(kSender, QStringLiteral("AFTER OPEN qryCallStoredProcedure"));

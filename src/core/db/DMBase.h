@@ -10,6 +10,10 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <memory>
+
+class QSqlTableModel;
+
 class TOptions;
 
 // One connection to the central MariaDB database with the query, statement,
@@ -51,6 +55,8 @@ public:
     bool HasRecordsFmt(const QString &format, const QVariantList &args);
     qint64 GetLastInsertID();
     bool TableExists(const QString &name);
+    // A table dataset on this connection for `name`, not yet selected.
+    std::unique_ptr<QSqlTableModel> CreateTableDataSet(const QString &name);
     bool StoredProcExists(const QString &name);
 
     // Calls `name` with the values as literals; the procedure answers in a
@@ -87,6 +93,7 @@ public:
 
 private:
     void Connect(const TOptions *options);
+    void RequireConnection(const QString &statement = {}) const;
     [[noreturn]] void RaiseError(const QSqlError &error, const QString &statement) const;
 
     QString m_connectionName;
