@@ -91,6 +91,31 @@ public:
     // "host" or "host:port" of the configuration; the port defaults to 3306.
     static QPair<QString, int> SplitServerName(const QString &serverName);
 
+    // Environment variables of the central office: KZQ_ENV_VARS rows with
+    // PHARM_ID 0 (DMBaseEnvVars.cpp; the names in EnvVarNames.h). A variable
+    // read while missing is stored with the default.
+    int FindEnvVarID(const QString &name);
+    QString GetEnvVar(const QString &name, const QString &defaultValue);
+    void SetEnvVar(const QString &name, const QString &value);
+    QDate GetEnvVarDate(const QString &name, const QDate &defaultDate);
+    void SetEnvVarDate(const QString &name, const QDate &date);
+    // Dates of environment variables are "dd.MM.yyyy"; a text that is no such
+    // date raises EConvertError.
+    static QDate EnvTextToDate(const QString &text);
+    static QString EnvDateToText(const QDate &date);
+
+    // Lookups by name or code (DMBaseLookups.cpp): the row's ID, or -1.
+    int FindProducerByName(const QString &name);
+    int FindMeasureNameByName(const QString &name);
+    // Compares the upper-cased names (Windows-1251 letter rules).
+    int FindMeasureNameByUpperName(const QString &name);
+    int FindSupplierBySticker(const QString &sticker);
+    int FindDiseaseByMKB(const QString &mkb);
+    int GetMaxDiseaseID();
+    bool ProducerExists(int id);
+    // Shelves of the central office (PHARM_ID 0).
+    bool ShelfExists(int id);
+
 private:
     void Connect(const TOptions *options);
     void RequireConnection(const QString &statement = {}) const;

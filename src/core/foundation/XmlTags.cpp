@@ -4,6 +4,7 @@
 #include "Win1251Text.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 QString OpenTag(const QString &name)
 {
@@ -124,20 +125,10 @@ bool GetElementWithAttributes(const QString &text, const QString &name, QStringL
 
 QDate XMLStrToDate(const QString &text)
 {
-    const QString t = text.trimmed();
-    QDate date;
-    const bool shapeOk = t.size() == 10 && t.at(2) == QLatin1Char('.') && t.at(5) == QLatin1Char('.');
-    if (shapeOk) {
-        bool okDay = false, okMonth = false, okYear = false;
-        const int day = t.left(2).toInt(&okDay);
-        const int month = t.mid(3, 2).toInt(&okMonth);
-        const int year = t.mid(6, 4).toInt(&okYear);
-        bool digitsOnly = true;
-        for (qsizetype i : {0, 1, 3, 4, 6, 7, 8, 9})
-            digitsOnly = digitsOnly && t.at(i) >= QLatin1Char('0') && t.at(i) <= QLatin1Char('9');
-        if (okDay && okMonth && okYear && digitsOnly)
-            date = QDate(year, month, day);
-    }
+    // A one-digit day or month is taken too; the year has four digits.
+    static const QRegularExpression shape(QStringLiteral("^([0-9]{1,2})\\.([0-9]{1,2})\\.([0-9]{4})$"));
+    const QRegularExpressionMatch m = shape.match(text.trimmed());
+    const QDate date = m.hasMatch() ? QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt()) : QDate();
     if (!date.isValid())
         throw EConvertError(QStringLiteral("„%1“ не е валидна дата във формат ДД.ММ.ГГГГ.").arg(text));
     return date;

@@ -37,7 +37,8 @@ void ParseAttributes(const QString &text, QStringList &names, QStringList &value
 bool GetElementWithAttributes(const QString &text, const QString &name, QStringList &names, QString &content,
                               QStringList &values);
 
-// The date of a "DD.MM.YYYY" text; anything else raises EConvertError.
+// The date of a "DD.MM.YYYY" text (a one-digit day or month is taken too);
+// anything else, an impossible day such as 31.02.2011 included, raises EConvertError.
 QDate XMLStrToDate(const QString &text);
 // `date` as "DD.MM.YYYY"; an invalid date raises EConvertError.
 QString XMLDateToStr(const QDate &date);

@@ -134,13 +134,14 @@ TEST(XmlDatesTest, WritesAndReadsDDMMYYYYUnderABulgarianLocale)
     EXPECT_EQ(XMLDateToStr(QDate(2011, 3, 5)), Q("05.03.2011"));
     EXPECT_EQ(XMLStrToDate(Q("05.03.2011")), QDate(2011, 3, 5));
     EXPECT_EQ(XMLStrToDate(Q(" 29.02.2012\r\n")), QDate(2012, 2, 29));
+    EXPECT_EQ(XMLStrToDate(Q("1.6.2009")), QDate(2009, 6, 1));
     EXPECT_THROW(XMLDateToStr(QDate()), EConvertError);
 }
 
 TEST(XmlDatesTest, TextsThatAreNoDateRaiseTheConversionError)
 {
-    for (const char *text : {"31.02.2011", "29.02.2011", "00.01.2011", "5.3.2011", "05-03-2011", "05.03.11",
-                             "2011-03-05", "", "aa.bb.cccc", "05.03.2011x", "+5.03.2011"})
+    for (const char *text : {"31.02.2011", "29.02.2011", "00.01.2011", "123.01.2011", "05-03-2011", "05.03.11",
+                             "2011-03-05", "", "aa.bb.cccc", "05.03.2011x", "+5.03.2011", "05.03.20111", "05..2011"})
         EXPECT_THROW(XMLStrToDate(Q(text)), EConvertError) << text;
 }
 
