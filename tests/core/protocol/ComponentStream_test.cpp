@@ -263,6 +263,28 @@ TEST(ComponentStreamTest, BrokenStreamsAreClearErrors)
     }
 }
 
+TEST(ComponentStreamTest, CorruptedBytesAreReadOrRefusedNeverCrash)
+{
+    // Only EReadError may leave the reader; a changed value byte reads, a changed structure does not.
+    const QByteArray whole = WriteComponent(*MakeSampleRecord(TPharmServerReplicationCommand::StaticClass()));
+    int read = 0;
+    int refused = 0;
+    for (qsizetype at = 0; at < whole.size(); ++at) {
+        for (const char replacement : {'\x00', '\x7f', '\xff', char(whole.at(at) + 1)}) {
+            QByteArray corrupted = whole;
+            corrupted[at] = replacement;
+            try {
+                ReadComponent(corrupted);
+                ++read;
+            } catch (const EReadError &) {
+                ++refused;
+            }
+        }
+    }
+    EXPECT_GT(read, 0);
+    EXPECT_GT(refused, 0);
+}
+
 // Forms that the server or the Free Pascal library write and read.
 TEST(ComponentStreamTest, ReadsTheOtherFormsOfEachValue)
 {
