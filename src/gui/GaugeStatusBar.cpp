@@ -9,9 +9,63 @@
 #include <QProgressBar>
 #include <QStackedWidget>
 
-TGaugeStatusBar::TGaugeStatusBar(QWidget *parent) : QStatusBar(parent)
+namespace {
+
+// Lays the panels out left to right, each at its own width; panels beyond the
+// right edge are cut off instead of widening the window.
+class PanelStrip : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+    void AddPanel(QWidget *panel, int width)
+    {
+        m_panels.append({panel, width});
+        panel->setParent(this);
+        Arrange();
+    }
+    int Height() const
+    {
+        int h = 0;
+        for (const auto &[panel, width] : m_panels)
+            h = std::max(h, panel->sizeHint().height());
+        return h;
+    }
+    QSize sizeHint() const override
+    {
+        int w = 0;
+        for (const auto &[panel, width] : m_panels)
+            w += width + kGap;
+        return {w, Height()};
+    }
+    QSize minimumSizeHint() const override { return {0, Height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent *) override { Arrange(); }
+
+private:
+    static constexpr int kGap = 2;
+    void Arrange()
+    {
+        int x = 0;
+        for (const auto &[panel, width] : m_panels) {
+            panel->setGeometry(x, 0, width, height());
+            x += width + kGap;
+        }
+    }
+
+    QList<QPair<QWidget *, int>> m_panels;
+};
+
+} // namespace
+
+TGaugeStatusBar::TGaugeStatusBar(QWidget *parent) : QStatusBar(parent), m_strip(new PanelStrip(this))
 {
     setSizeGripEnabled(true);
+    QFont small = font();
+    small.setPixelSize(11);
+    setFont(small);
+    addWidget(m_strip, 1);
 }
 
 int TGaugeStatusBar::AddPanel(PanelType type, int width, const QString &text, bool enabled)
@@ -20,12 +74,15 @@ int TGaugeStatusBar::AddPanel(PanelType type, int width, const QString &text, bo
     auto *label = new QLabel(stack);
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Sunken);
+    label->setMinimumWidth(0);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto *gauge = new QProgressBar(stack);
     gauge->setRange(0, 100);
     gauge->setTextVisible(false);
+    gauge->setMinimumWidth(0);
+    gauge->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     stack->addWidget(label);
     stack->addWidget(gauge);
-    stack->setFixedWidth(width);
     stack->setEnabled(enabled);
     switch (type) {
     case PanelType::CapsLock:
@@ -40,9 +97,9 @@ int TGaugeStatusBar::AddPanel(PanelType type, int width, const QString &text, bo
         label->setText(text);
         break;
     }
-    addPermanentWidget(stack, type == PanelType::Text ? 1 : 0);
+    static_cast<PanelStrip *>(m_strip)->AddPanel(stack, width);
     stack->setObjectName(QStringLiteral("panel%1").arg(m_panels.size()));
-    m_panels.append({type, stack, label, gauge});
+    m_panels.append({type, width, stack, label, gauge});
     return int(m_panels.size() - 1);
 }
 
@@ -70,7 +127,7 @@ bool TGaugeStatusBar::PanelEnabled(int index) const
 
 int TGaugeStatusBar::PanelWidth(int index) const
 {
-    return PanelAt(index).stack->width();
+    return PanelAt(index).width;
 }
 
 void TGaugeStatusBar::SetGaugeVisible(int index, bool on)

@@ -35,11 +35,13 @@ private:
     struct Panel
     {
         PanelType type;
+        int width;
         QStackedWidget *stack;
         QLabel *label;
         QProgressBar *gauge;
     };
     const Panel &PanelAt(int index) const;
 
+    QWidget *m_strip;
     QList<Panel> m_panels;
 };

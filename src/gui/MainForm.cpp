@@ -111,6 +111,7 @@ void TMainForm::CreateLayout()
 
     panRight = new QWidget(central);
     panRight->setObjectName(QStringLiteral("panRight"));
+    panRight->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto *right = new QVBoxLayout(panRight);
     right->setContentsMargins(0, 0, 0, 0);
     for (QAction *action : {acFromFloppy, acFromHDD, acFromInternet, acApply, acNZOKHistory})

@@ -1,4 +1,5 @@
 #include "MainForm.h"
+#include "TerminationSignals.h"
 #include "foundation/AppOptions.h"
 #include "foundation/ServicesData.h"
 
@@ -24,6 +25,7 @@ int main(int argc, char **argv)
     {
         TMainForm mainForm(Options);
         if (mainForm.StartedUp()) {
+            QuitOnTerminationSignals();
             mainForm.show();
             status = app.exec();
         }
