@@ -2,6 +2,7 @@
 
 #include "foundation/AppOptions.h"
 #include "foundation/Errors.h"
+#include "foundation/PrintfFormat.h"
 #include "foundation/ServicesData.h"
 
 #include <QAtomicInt>
@@ -183,24 +184,7 @@ QSqlQuery TDMBase::OpenQuery(const QString &sql)
 
 QSqlQuery TDMBase::CreateQueryFmt(const QString &format, const QVariantList &args)
 {
-    QString sql;
-    qsizetype next = 0;
-    for (qsizetype i = 0; i < format.size(); ++i) {
-        if (format.at(i) != QLatin1Char('%') || i + 1 >= format.size()) {
-            sql += format.at(i);
-            continue;
-        }
-        const QChar spec = format.at(++i);
-        if (spec == QLatin1Char('%')) {
-            sql += spec;
-            continue;
-        }
-        KcAssert(next < args.size() && (spec == QLatin1Char('s') || spec == QLatin1Char('d')),
-                 QStringLiteral("Format '%1' invalid or incompatible with argument").arg(format));
-        const QVariant &arg = args.at(next++);
-        sql += spec == QLatin1Char('d') ? QString::number(IntegerOf(arg)) : arg.toString();
-    }
-    return CreateQuery(sql);
+    return CreateQuery(FormatPrintf(format, args));
 }
 
 QVariant TDMBase::GetValue(const QString &sql)

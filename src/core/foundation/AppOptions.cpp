@@ -1,6 +1,7 @@
 #include "AppOptions.h"
 
 #include "Errors.h"
+#include "FileUtils.h"
 #include "ProfileFile.h"
 #include "ServicesData.h"
 
@@ -38,13 +39,6 @@ void LogRemark(const QString &appDir, const QString &message)
 
 } // namespace
 
-QString IncludeTrailingSeparator(const QString &folder)
-{
-    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')))
-        return folder;
-    return folder + QLatin1Char('/');
-}
-
 TOptions::TOptions(const QString &iniFileName, const QString &appDir)
 {
     AppDir = appDir;
@@ -75,7 +69,7 @@ void TOptions::SetSynchRequiredRequestsWaitingTimeInMins(int minutes)
 void TOptions::Load()
 {
     const TProfileFile ini(m_iniFileName);
-    const QString appFolder = IncludeTrailingSeparator(AppDir);
+    const QString appFolder = IncludeTrailingBackslash(AppDir);
 
     auto text = [&](const QString &key, const QString &def) { return ini.ReadString(kSection, key, def); };
     auto integer = [&](const QString &key, int def) { return int(ini.ReadInteger(kSection, key, def)); };

@@ -56,6 +56,3 @@ private:
 
 // The program's configuration, created at start before the main window.
 extern TOptions *Options;
-
-// The folder with exactly one trailing separator ("" stays "").
-QString IncludeTrailingSeparator(const QString &folder);

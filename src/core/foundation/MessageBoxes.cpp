@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 #include "OperatorInterface.h"
+#include "PrintfFormat.h"
 
 #include <QVariantList>
 
@@ -77,27 +78,7 @@ TMsgDlgBtn ShowInformation(IOperatorInterface &ui, const QString &text, TMsgDlgB
 
 TMsgDlgBtn ShowErrorFmt(IOperatorInterface &ui, const QString &format, const QVariantList &args, TMsgDlgButtons buttons)
 {
-    QString text;
-    qsizetype next = 0;
-    for (qsizetype i = 0; i < format.size(); ++i) {
-        const QChar c = format.at(i);
-        if (c != QLatin1Char('%') || i + 1 >= format.size()) {
-            text += c;
-            continue;
-        }
-        const QChar spec = format.at(++i);
-        if (spec == QLatin1Char('%')) {
-            text += c;
-        } else if (spec == QLatin1Char('s') || spec == QLatin1Char('d')) {
-            KcAssert(next < args.size(), QStringLiteral("Format '%1' invalid or incompatible with argument").arg(format));
-            const QVariant &arg = args.at(next++);
-            text += spec == QLatin1Char('d') ? QString::number(arg.toLongLong()) : arg.toString();
-        } else {
-            text += c;
-            text += spec;
-        }
-    }
-    return ShowError(ui, text, buttons);
+    return ShowError(ui, FormatPrintf(format, args), buttons);
 }
 
 bool Confirm(IOperatorInterface &ui, const QString &text, TMsgDlgType type)
