@@ -3,6 +3,7 @@
 #include "foundation/AppOptions.h"
 #include "foundation/Errors.h"
 #include "foundation/PrintfFormat.h"
+#include "foundation/SqlText.h"
 #include "foundation/ServicesData.h"
 
 #include <QAtomicInt>
@@ -417,7 +418,7 @@ QString TDMBase::SQLLiteral(TFieldType type, const QVariant &value, bool central
     case TFieldType::ftInteger: return QString::number(IntegerOf(value));
     case TFieldType::ftBoolean:
         return value.toString().startsWith(QLatin1Char('T')) ? QStringLiteral("'T'") : QStringLiteral("'F'");
-    case TFieldType::ftFloat: return QString::number(value.toDouble(), 'g', 15);
+    case TFieldType::ftFloat: return FloatToSQL(value.toDouble());
     case TFieldType::ftDate:
     case TFieldType::ftDateTime:
         return Quoted(QLocale::c().toString(DateOf(value), centralForm ? QStringLiteral("yyyy-MM-dd")
