@@ -1,0 +1,62 @@
+#pragma once
+
+#include "UpdateFileOrder.h"
+
+#include <QString>
+#include <QStringList>
+
+class IOperatorInterface;
+class TDMBase;
+class TOptions;
+
+// Turns an update folder into the ordered list of its update files: zip
+// packages are opened with the unpacker beside the program, every file is
+// classified and dated, and the list is put in apply order.
+class TNZOKFilesManager
+{
+public:
+    // FilesDir is "NZOKUpdatesDir" of `options` (created when missing); the
+    // program folder gives the decoder and the unpacker. Both `options` and
+    // `ui` must outlive the manager.
+    TNZOKFilesManager(const TOptions &options, IOperatorInterface &ui);
+    ~TNZOKFilesManager();
+    TNZOKFilesManager(const TNZOKFilesManager &) = delete;
+    TNZOKFilesManager &operator=(const TNZOKFilesManager &) = delete;
+
+    // Lists ScanDir. A folder without update files gives an empty list and,
+    // unless `silent`, the error box "Директорията не съдържа
+    // актуализационни файлове!". An error while the files are read empties
+    // the list before it passes on, so no half-read list is ever shown.
+    void Scan(bool silent);
+
+    int Count() const { return int(m_files.size()); }
+    // Raises ERangeError for an index outside 0..Count()-1.
+    const TNZOKUpdateFile &Items(int index) const;
+    void Clear() { m_files.clear(); }
+
+    // The temporary folders made for this manager: the unzip folders of its
+    // scans and the download folders registered by their users. They stay
+    // on disk.
+    void AddTempDir(const QString &folder) { m_tempDirs.append(folder); }
+    const QStringList &TempDirs() const { return m_tempDirs; }
+
+    // A new, empty download folder "nufd_" + time stamp in the private
+    // temporary folder, with a trailing "/". It is made here (mode 0700),
+    // so that two folders asked for within one second never meet.
+    QString NewDownloadDir();
+
+    const QString &FilesDir() const { return m_filesDir; }
+
+    QString ScanDir;         // the folder to list; set before each scan
+    TDMBase *DB = nullptr;   // the connection of the apply runs, not owned
+
+private:
+    void ExpandZipPackages(QStringList &found);
+    void ReadEntries(const QStringList &paths);
+
+    IOperatorInterface &m_ui;
+    QString m_appDir;
+    QString m_filesDir;
+    QStringList m_tempDirs;
+    TNZOKUpdateFiles m_files;
+};
