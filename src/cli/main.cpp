@@ -15,7 +15,8 @@ void PrintUsage()
                "commands:\n"
                "  check                         connect, ensure the history metadata, print OK\n"
                "  protocol dump FILE            print a stored protocol record\n"
-               "  protocol sample CLASS FILE    write a protocol record with sample values\n",
+               "  protocol sample CLASS FILE    write a protocol record with sample values\n"
+               "  scan FOLDER                   list the update files of FOLDER in apply order\n",
                stderr);
 }
 
@@ -44,6 +45,7 @@ int main(int argc, char **argv)
     const std::map<QString, std::function<int(const CliContext &)>> commands = {
         {QStringLiteral("check"), RunCheckCommand},
         {QStringLiteral("protocol"), RunProtocolCommand},
+        {QStringLiteral("scan"), RunScanCommand},
     };
     const auto command = commands.find(args.takeFirst());
     if (command == commands.end()) {
