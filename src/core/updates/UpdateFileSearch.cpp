@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 struct Entry
@@ -25,10 +27,15 @@ QList<Entry> EntriesOf(const QString &folder, QHash<QString, QList<Entry>> &cach
     if (cached != cache.constEnd())
         return *cached;
     QList<Entry> entries;
-    const QFileInfoList infos =
-        QDir(folder.isEmpty() ? QStringLiteral(".") : folder)
-            .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                           QDir::Name | QDir::IgnoreCase);
+    QFileInfoList infos = QDir(folder.isEmpty() ? QStringLiteral(".") : folder)
+                              .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                             QDir::Unsorted);
+    // Name order regardless of case; names that differ only in case by their
+    // exact text, so the order never depends on the file system.
+    std::sort(infos.begin(), infos.end(), [](const QFileInfo &a, const QFileInfo &b) {
+        const int folded = a.fileName().compare(b.fileName(), Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a.fileName() < b.fileName();
+    });
     for (const QFileInfo &info : infos) {
         const bool isFolder = info.isDir();
         if (isFolder && info.isSymLink())
