@@ -1,0 +1,109 @@
+#include "QtPrinters.h"
+#include "TestFiles.h"
+#include "updates/UpdateFileNames.h"
+#include "updates/ZipPackages.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ScanRun
+{
+    int exitCode;
+    QString out;
+    QString err;
+};
+
+class CliScanTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_ini = m_dir.path() + QStringLiteral("/kcentral_config.ini");
+        WriteFileBytes(m_ini, "[Main]\r\nNZOKUpdatesDir=" + QFile::encodeName(m_dir.path()) + "/updates/\r\n");
+        folder = m_dir.path() + QStringLiteral("/scan folder");
+        QDir().mkpath(folder);
+    }
+
+    ScanRun Scan(const QString &scanFolder)
+    {
+        QProcess cli;
+        // Its temporary folders go below the test's folder and away with it.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TMPDIR"), m_dir.path());
+        cli.setProcessEnvironment(environment);
+        cli.start(QStringLiteral(KC_BINARY_DIR "/bin/kcentral-cli"),
+                  {QStringLiteral("--config"), m_ini, QStringLiteral("scan"), scanFolder});
+        EXPECT_TRUE(cli.waitForFinished(60000));
+        return {cli.exitCode(), QString::fromUtf8(cli.readAllStandardOutput()),
+                QString::fromUtf8(cli.readAllStandardError())};
+    }
+
+    QString folder;
+    QString Root() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_ini;
+};
+
+TEST_F(CliScanTest, PrintsTheListInApplyOrder)
+{
+    WriteFileBytes(folder + QStringLiteral("/DRUGS-15-03-2011.NDU"), "d");
+    WriteFileBytes(folder + QStringLiteral("/PRESC.DPU"), "p");
+    WriteFileBytes(folder + QStringLiteral("/UPD.FIX"),
+                   "<nzok_update_date>15.03.2011</nzok_update_date><fix_index>2</fix_index>");
+    QTemporaryDir staging;
+    WriteFileBytes(staging.path() + QStringLiteral("/MKBPHARM-01-03-2011.NIU"), "m");
+    QProcess zipper;
+    zipper.setWorkingDirectory(staging.path());
+    zipper.start(QStringLiteral(KC_BINARY_DIR "/bin/") + kUnpackerProgram,
+                 {QStringLiteral("a"), QStringLiteral("-tzip"), QStringLiteral("-bso0"), folder + QStringLiteral("/p.zip"),
+                  QStringLiteral("MKBPHARM-01-03-2011.NIU")});
+    ASSERT_TRUE(zipper.waitForFinished(30000));
+    ASSERT_EQ(zipper.exitCode(), 0);
+
+    const ScanRun run = Scan(folder);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4) << run.out.toStdString();
+    const QString unzipped = QFileInfo(lines.at(1).section(QLatin1Char('\t'), 7)).path() + QLatin1Char('/');
+    EXPECT_TRUE(unzipped.startsWith(Root() + QStringLiteral("/kcentral-"))) << unzipped.toStdString();
+    EXPECT_TRUE(FileNameOf(unzipped.chopped(1)).startsWith(QStringLiteral("nu_"))) << unzipped.toStdString();
+    const QString s = folder + QLatin1Char('/');
+    EXPECT_EQ(lines, QStringList({
+                         QStringLiteral("0\t11\tвръзки лекарство-тип рецепта\t\t0\t-1\tPRESC.DPU\t") + s + QStringLiteral("PRESC.DPU"),
+                         QStringLiteral("1\t13\tном. заболявания\t01.03.2011\t1\t-1\tMKBPHARM-01-03-2011.NIU\t") + unzipped +
+                             QStringLiteral("MKBPHARM-01-03-2011.NIU"),
+                         QStringLiteral("2\t9\tном. лекарства\t15.03.2011\t0\t-1\tDRUGS-15-03-2011.NDU\t") + s +
+                             QStringLiteral("DRUGS-15-03-2011.NDU"),
+                         QStringLiteral("3\t7\tдобавка от екипа на Корвел Зенит 2\t15.03.2011\t0\t2\tUPD.FIX\t") + s +
+                             QStringLiteral("UPD.FIX"),
+                     }));
+}
+
+TEST_F(CliScanTest, AnEmptyFolderPrintsTheMessage)
+{
+    WriteFileBytes(folder + QStringLiteral("/readme.txt"), "r");
+    const ScanRun run = Scan(folder);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Директорията не съдържа актуализационни файлове!"))) << run.err.toStdString();
+}
+
+TEST_F(CliScanTest, AReadErrorIsPrintedAndNothingIsListed)
+{
+    WriteFileBytes(folder + QStringLiteral("/DRUGS-15-03-2011.NDU"), "d");
+    WriteFileBytes(folder + QStringLiteral("/BAD.FIX"), "<nzok_update_date>31.02.2011</nzok_update_date>");
+    const ScanRun run = Scan(folder);
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("31.02.2011"))) << run.err.toStdString();
+}
+
+} // namespace
