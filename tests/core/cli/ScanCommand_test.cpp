@@ -1,7 +1,7 @@
 #include "QtPrinters.h"
 #include "TestFiles.h"
+#include "UpdateTestApp.h"
 #include "updates/UpdateFileNames.h"
-#include "updates/ZipPackages.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -58,15 +58,7 @@ TEST_F(CliScanTest, PrintsTheListInApplyOrder)
     WriteFileBytes(folder + QStringLiteral("/PRESC.DPU"), "p");
     WriteFileBytes(folder + QStringLiteral("/UPD.FIX"),
                    "<nzok_update_date>15.03.2011</nzok_update_date><fix_index>2</fix_index>");
-    QTemporaryDir staging;
-    WriteFileBytes(staging.path() + QStringLiteral("/MKBPHARM-01-03-2011.NIU"), "m");
-    QProcess zipper;
-    zipper.setWorkingDirectory(staging.path());
-    zipper.start(QStringLiteral(KC_BINARY_DIR "/bin/") + kUnpackerProgram,
-                 {QStringLiteral("a"), QStringLiteral("-tzip"), QStringLiteral("-bso0"), folder + QStringLiteral("/p.zip"),
-                  QStringLiteral("MKBPHARM-01-03-2011.NIU")});
-    ASSERT_TRUE(zipper.waitForFinished(30000));
-    ASSERT_EQ(zipper.exitCode(), 0);
+    UpdateTestApp::MakeZip(folder + QStringLiteral("/p.zip"), {{QStringLiteral("MKBPHARM-01-03-2011.NIU"), "m"}});
 
     const ScanRun run = Scan(folder);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
