@@ -1,0 +1,150 @@
+#include "SQLDataPack.h"
+
+#include "ValueStream.h"
+#include "db/DMBase.h"
+#include "foundation/AppOptions.h"
+#include "foundation/FileUtils.h"
+#include "foundation/PrintfFormat.h"
+#include "foundation/TextLinesFile.h"
+#include "foundation/VariantHelpers.h"
+#include "foundation/XmlTags.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+namespace {
+
+// True when `text` holds nothing but blanks and control characters.
+bool IsBlank(const QString &text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= u' '; });
+}
+
+QString TextOf(const QVariant &value)
+{
+    return !value.isValid() || VarIsNull(value) ? QString() : value.toString();
+}
+
+void ReadLines(IValueReader &reader, QStringList &lines)
+{
+    const qint32 count = reader.ReadInteger();
+    if (count < 0)
+        throw EValueStreamError(QStringLiteral("Невалиден брой редове %1 в потока от стойности.").arg(count));
+    for (qint32 i = 0; i < count; ++i)
+        lines << reader.ReadString();
+}
+
+void WriteLines(IValueWriter &writer, const QStringList &lines)
+{
+    writer.WriteInteger(qint32(lines.size()));
+    for (const QString &line : lines)
+        writer.WriteString(line);
+}
+
+} // namespace
+
+TSQLDataPack::TSQLDataPack(TDMBase &dm, const TOptions &options) : TNomenclatureObject(dm, options)
+{
+    TSQLDataPack::Clear();
+}
+
+bool TSQLDataPack::DeleteFromDB(qint32)
+{
+    return true;
+}
+
+void TSQLDataPack::Clear()
+{
+    TNomenclatureObject::Clear();
+    Remark.clear();
+    SQLFB.clear();
+    SQLMy.clear();
+}
+
+bool TSQLDataPack::CheckConflicts(bool)
+{
+    return true;
+}
+
+QString TSQLDataPack::FirebirdScriptFile(qint32 actionRequestID) const
+{
+    return IncludeTrailingBackslash(GetOptions().SQLCmdFilesFolder) + FormatPrintf(QStringLiteral("fb_%d.sql"), {actionRequestID});
+}
+
+QString TSQLDataPack::MySQLScriptFile(qint32 actionRequestID) const
+{
+    return IncludeTrailingBackslash(GetOptions().SQLCmdFilesFolder) + FormatPrintf(QStringLiteral("my_%d.sql"), {actionRequestID});
+}
+
+void TSQLDataPack::SaveToNomUpdateTable(const TNomUpdateTablePrivateParams &params)
+{
+    SaveActionRequestData(params);
+    const QString firebirdFile = FirebirdScriptFile(ActionRequestID);
+    SaveTextLines(firebirdFile, SQLFB);
+    try {
+        SaveTextLines(MySQLScriptFile(ActionRequestID), SQLMy);
+    } catch (...) {
+        QFile::remove(firebirdFile); // a request without both scripts is no request
+        throw;
+    }
+}
+
+bool TSQLDataPack::LoadFromNomUpdateTable(qint32 actionRequestID)
+{
+    QSqlQuery query = DM().OpenQuery(QStringLiteral("select remark, sys_cmd from action_request where id = ") +
+                                     QString::number(actionRequestID));
+    const bool found = query.next();
+    Remark = found ? TextOf(query.value(QStringLiteral("remark"))) : QString();
+    const QString command = found ? TextOf(query.value(QStringLiteral("sys_cmd"))) : QString();
+    if (!command.isEmpty()) {
+        SQLFB = SplitTextLines(QStringLiteral("/* ") + OpenTag(QStringLiteral("kzq_command")) + command +
+                               CloseTag(QStringLiteral("kzq_command")) + QStringLiteral(" */"));
+        SQLMy.clear();
+    } else {
+        SQLFB = LoadTextLines(FirebirdScriptFile(actionRequestID));
+        SQLMy = LoadTextLines(MySQLScriptFile(actionRequestID));
+    }
+    return true;
+}
+
+bool TSQLDataPack::SaveToDB(QString &errorText)
+{
+    if (SQLMy.isEmpty())
+        return true;
+    QString text = SQLMy.join(QStringLiteral("\r\n"));
+    try {
+        for (qsizetype limit = text.indexOf(kStatementLimit); limit >= 0; limit = text.indexOf(kStatementLimit)) {
+            const QString piece = text.left(limit);
+            if (!IsBlank(piece))
+                DM().ExecSQL(piece);
+            text = text.mid(limit + kStatementLimit.size());
+        }
+        if (!IsBlank(text))
+            DM().ExecSQL(text);
+        return true;
+    } catch (const std::exception &e) {
+        errorText = QString::fromUtf8(e.what());
+        try {
+            DM().RollbackTransaction();
+        } catch (const std::exception &rollback) {
+            errorText += QStringLiteral("\r\n") + QString::fromUtf8(rollback.what());
+        }
+        return false;
+    }
+}
+
+void TSQLDataPack::ReadFromStream(IValueReader &reader)
+{
+    TNomenclatureObject::ReadFromStream(reader);
+    Remark = reader.ReadString();
+    ReadLines(reader, SQLFB);
+    ReadLines(reader, SQLMy);
+}
+
+void TSQLDataPack::WriteToStream(IValueWriter &writer) const
+{
+    writer.WriteString(Remark);
+    WriteLines(writer, SQLFB);
+    WriteLines(writer, SQLMy);
+}

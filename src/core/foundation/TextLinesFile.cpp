@@ -1,0 +1,44 @@
+#include "TextLinesFile.h"
+
+#include "Cp1251.h"
+#include "Errors.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+QStringList SplitTextLines(const QString &text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        lines << text.mid(start, i - start);
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines << text.mid(start);
+    return lines;
+}
+
+QStringList LoadTextLines(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EKCentralError(QStringLiteral("Грешка при четенето на файла „%1“: %2").arg(fileName, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw EKCentralError(QStringLiteral("Грешка при четенето на файла „%1“: %2").arg(fileName, file.errorString()));
+    return SplitTextLines(Cp1251::decode(bytes));
+}
+
+void SaveTextLines(const QString &fileName, const QStringList &lines)
+{
+    const QByteArray bytes = Cp1251::encode(lines.join(QStringLiteral("\r\n")));
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw EKCentralError(QStringLiteral("Грешка при записа на файла „%1“: %2").arg(fileName, file.errorString()));
+}

@@ -1,0 +1,42 @@
+#include "QtPrinters.h"
+#include "TestFiles.h"
+#include "foundation/Errors.h"
+#include "foundation/TextLinesFile.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+TEST(TextLinesFile, LinesEndAtAnyLineBreak)
+{
+    const std::pair<const char *, QStringList> cases[] = {
+        {"", {}},
+        {"a", {QStringLiteral("a")}},
+        {"a\r\n", {QStringLiteral("a")}},
+        {"a\r\n\r\n", {QStringLiteral("a"), QString()}},
+        {"a\nb\rc\r\nd", {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}},
+        {"\n", {QString()}},
+    };
+    for (const auto &[text, lines] : cases)
+        EXPECT_EQ(SplitTextLines(QString::fromLatin1(text)), lines) << text;
+}
+
+TEST(TextLinesFile, FilesAreWindows1251WithCrLfBetweenTheLines)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("t.txt"));
+    SaveTextLines(name, {QStringLiteral("Яд"), QString(), QStringLiteral("x")});
+    EXPECT_EQ(ReadFileBytes(name), QByteArray("\xdf\xe4\r\n\r\nx"));
+    EXPECT_EQ(LoadTextLines(name), (QStringList{QStringLiteral("Яд"), QString(), QStringLiteral("x")}));
+
+    SaveTextLines(name, {});
+    EXPECT_EQ(ReadFileBytes(name), QByteArray());
+
+    // Nothing is written when a character does not fit the code page.
+    SaveTextLines(name, {QStringLiteral("old")});
+    EXPECT_THROW(SaveTextLines(name, {QStringLiteral("€ ✓")}), EConvertError);
+    EXPECT_EQ(ReadFileBytes(name), QByteArray("old"));
+
+    EXPECT_THROW(LoadTextLines(dir.filePath(QStringLiteral("missing.txt"))), EKCentralError);
+    EXPECT_THROW(SaveTextLines(dir.filePath(QStringLiteral("no/such/folder.txt")), {}), EKCentralError);
+}
