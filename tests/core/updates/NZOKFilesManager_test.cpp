@@ -179,6 +179,26 @@ TEST_F(FilesManagerTest, OnlyUpdateFilesOfAPackageAreListed)
     EXPECT_EQ(ListedNames(), QStringList({QStringLiteral("UPD.FIX")}));
 }
 
+// A package may store links; a link is never listed, so a package cannot
+// make the scan read a file that it does not carry itself.
+TEST_F(FilesManagerTest, LinksStoredInAPackageAreNotListed)
+{
+    QTemporaryDir staging;
+    WriteFileBytes(staging.path() + QStringLiteral("/DRUGS-15-03-2011.NDU"), "d");
+    ASSERT_TRUE(QFile::link(QStringLiteral("DRUGS-15-03-2011.NDU"), staging.path() + QStringLiteral("/PRESC.DPU")));
+    QProcess zipper;
+    zipper.setWorkingDirectory(staging.path());
+    zipper.start(UpdateTestApp::BuiltTool(kUnpackerProgram),
+                 {QStringLiteral("a"), QStringLiteral("-tzip"), QStringLiteral("-snl"), QStringLiteral("-bso0"),
+                  app.ScanDir() + QStringLiteral("/links.zip"), QStringLiteral("DRUGS-15-03-2011.NDU"),
+                  QStringLiteral("PRESC.DPU")});
+    ASSERT_TRUE(zipper.waitForFinished(30000));
+    ASSERT_EQ(zipper.exitCode(), 0);
+    Scan();
+    ASSERT_TRUE(QFileInfo(manager.TempDirs().first() + QStringLiteral("PRESC.DPU")).isSymLink()); // it was extracted
+    EXPECT_EQ(ListedNames(), QStringList({QStringLiteral("DRUGS-15-03-2011.NDU")}));
+}
+
 TEST_F(FilesManagerTest, AMissingUnpackerIsReportedAndThePlainFilesAreListed)
 {
     UpdateTestApp bare(false);
