@@ -1,4 +1,6 @@
 #include "ExecWaitForm.h"
+#include "ModalBoxWatcher.h"
+#include "QtMessageBox.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -112,6 +114,24 @@ TEST(ExecWaitForm, DisablesTheOtherWindowsWhileItLives)
     EXPECT_FALSE(alreadyDisabled.isEnabled()); // was disabled before, stays so
     QApplication::processEvents();
     EXPECT_EQ(QApplication::activeWindow(), &owner);
+}
+
+TEST(ExecWaitForm, ABoxOfTheDisabledOwnerCanStillBeAnswered)
+{
+    // A listing shows its warning while the wait window is open.
+    QWidget owner;
+    owner.show();
+    TExecWaitForm wait(&owner);
+    wait.SetShowCancel(false);
+    wait.SetMessage(QStringLiteral("Моля, изчакайте..."));
+    wait.show();
+    ModalBoxWatcher watcher;
+    EXPECT_EQ(ShowQtMessageBox(&owner, QStringLiteral("Съществуват 1 неприключени системни заявки."), TMsgDlgType::mtWarning,
+                               TMsgDlgBtn::mbOK),
+              TMsgDlgBtn::mbOK);
+    ASSERT_EQ(watcher.seen.size(), 1);
+    EXPECT_EQ(watcher.seen[0].caption, QStringLiteral("Предупреждение"));
+    EXPECT_FALSE(owner.isEnabled());
 }
 
 TEST(ExecWaitForm, CancelButtonSetsCancelledAndFiresOnCancel)
