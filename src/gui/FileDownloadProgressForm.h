@@ -8,7 +8,7 @@ class QProgressBar;
 // Shown while files come from the update server: the file's name in the
 // caption, a bar and "N от M KB". While AllowClose is false the window
 // refuses to close. The main window creates it hidden and owns it for the
-// whole run.
+// whole run; like the process window it has no Qt parent.
 class TFileDownloadProgressForm : public QWidget
 {
     Q_OBJECT

@@ -11,7 +11,9 @@ class QTextEdit;
 // The log of an apply run: a stay-on-top window without title-bar buttons
 // that only its own "&Затвори" closes (which also empties the log); "Запиши"
 // saves the log as a text file. The main window creates it hidden, owns it
-// for the whole run and shows it for every apply run.
+// for the whole run and shows it for every apply run. It has no Qt parent:
+// a Qt child window is disabled with its parent, and this one stays usable
+// while the main window is disabled during a run.
 class TNZOKUpdateProcessForm : public QWidget, public IProcessLog
 {
     Q_OBJECT
