@@ -1,0 +1,91 @@
+#include "ActualizationNZOK.h"
+
+#include "ActualizationKinds.h"
+#include "db/DMBase.h"
+#include "db/EnvVarNames.h"
+#include "foundation/AppOptions.h"
+#include "foundation/Errors.h"
+#include "foundation/FileUtils.h"
+#include "foundation/MessageBoxes.h"
+#include "foundation/OperatorInterface.h"
+#include "foundation/PrintfFormat.h"
+#include "updates/OldFormatDecoder.h"
+#include "updates/UpdateFileNames.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+bool IsDatedKind(TNZOKUpdateKind kind)
+{
+    return kind >= ukDrugs && kind <= ukSuppliers;
+}
+
+} // namespace
+
+TActualizationNZOK::TActualizationNZOK(TDMBase &db, const TOptions &options, IOperatorInterface &ui)
+    : m_db(db), m_options(options), m_ui(ui)
+{}
+
+void TActualizationNZOK::ApplyFile(TNZOKUpdateKind kind, const QString &fileName)
+{
+    Messages.clear();
+    Kind = kind;
+    QDate fileDate;
+    if (IsDatedKind(kind) && !DateFromFileName(fileName, kind, fileDate))
+        throw EKCentralError(QStringLiteral("Грешка при извличане на датата на актуализационния файл!\r"
+                                            "Вероятно името му е било променено!"));
+    ResetStatements(true);
+    PrepareFile(fileName);
+
+    const TKindActualization &actualization = KindActualization(kind);
+    if (!actualization.plainMessage.isEmpty()) {
+        ShowMessageBox(m_ui, actualization.plainMessage, TMsgDlgType::mtCustom, TMsgDlgBtn::mbOK);
+        return;
+    }
+    switch (kind) {
+    case ukFixPackage:
+        ApplyFixPackage(fileName);
+        return;
+    case ukOldDrugDisease:
+        throw EKCentralError(QStringLiteral("Прилагането на старите връзки лекарство-заболяване все още не е "
+                                            "възможно: файлът е декодиран, но не е приложен."));
+    case ukOldDiseases:
+        return;
+    default:
+        ApplyDatedList(fileDate);
+    }
+}
+
+void TActualizationNZOK::PrepareFile(const QString &fileName)
+{
+    const TKindActualization &actualization = KindActualization(Kind);
+    if (Kind == ukUndefined)
+        throw EKCentralError(
+            QStringLiteral("Видът на файла „%1“ не е определен: файлът не може да бъде приложен.").arg(FileNameOf(fileName)));
+    if (actualization.copyName.isEmpty())
+        return;
+    const QString target = m_options.AppDir + QLatin1Char('/') + actualization.copyName;
+    if (actualization.decoded) {
+        DecodeOldFormatFile(m_options.AppDir, fileName, target);
+        return;
+    }
+    const QFileInfo existing(target);
+    if ((existing.exists() || existing.isSymLink()) && !ForceDeleteFile(target))
+        throw EKCentralError(FormatPrintf(QStringLiteral("Грешка при изтриване на файла \"%s\"!"), {target}));
+    if (!QFile::copy(fileName, target))
+        throw EKCentralError(QStringLiteral("Грешка при копирането на файла!"));
+}
+
+void TActualizationNZOK::ApplyDatedList(const QDate &fileDate)
+{
+    const QString variable = KindActualization(Kind).lastUpdateVariable;
+    const QDate stored = m_db.GetEnvVarDate(variable, TDMBase::EnvTextToDate(EnvVar::DefaultDate));
+    if (stored >= fileDate)
+        throw EKCentralError(QStringLiteral("Избраният файл съдържа стара актуализация, която вече е била приложена "
+                                            "върху базата данни!"));
+    throw EKCentralError(QStringLiteral("Списъкът „%1“ все още не може да бъде приложен: файлът е копиран и е по-нов "
+                                        "от последната актуализация, но не е приложен.")
+                             .arg(UpdateKindName(Kind)));
+}

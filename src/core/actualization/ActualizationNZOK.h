@@ -1,0 +1,71 @@
+#pragma once
+
+#include "updates/NZOKUpdateKind.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+class IOperatorInterface;
+class TDMBase;
+class TOptions;
+
+// Applies NZOK update files to the whole chain. Changes become statement
+// pairs (one for the pharmacies' databases, one for the central database)
+// that are raised in batches of at most 301 as system-operation requests.
+// One engine serves one apply run, one file at a time; statements still
+// queued when it is destroyed are dropped.
+class TActualizationNZOK
+{
+public:
+    TActualizationNZOK(TDMBase &db, const TOptions &options, IOperatorInterface &ui);
+    TActualizationNZOK(const TActualizationNZOK &) = delete;
+    TActualizationNZOK &operator=(const TActualizationNZOK &) = delete;
+
+    // Applies the existing file `fileName` of `kind`: copies or decodes it
+    // into the program folder, refuses a dated list that is not newer than
+    // the stored last update, and runs the kind's work. Errors raise
+    // EKCentralError with the operator's message.
+    void ApplyFile(TNZOKUpdateKind kind, const QString &fileName);
+
+    // Appends a statement pair; an empty `central` means the pharmacy
+    // statement serves the central database too. More than 300 pending
+    // pharmacy statements are raised as a request at once.
+    void QueueStatement(const QString &pharmacy, const QString &central);
+    // Appends a pharmacy statement without a central partner.
+    void QueuePharmacyStatement(const QString &pharmacy);
+    // Raises the pending statements as one system-operation request.
+    void FlushStatements();
+    // Flushes when `flush` is set, then drops whatever is pending.
+    void ResetStatements(bool flush);
+    // Queues the new last-update date `date` of `variable` and the table's
+    // notification, then flushes: the central value changes when the chain
+    // processes the request.
+    void StoreLastUpdate(const QString &variable, const QDate &date);
+    // Applies a fix package: the whole package is one pharmacy statement, its
+    // ".my" companion the central one; its "kzq_command" may add a statement.
+    // The package is recorded in NZOK_UPDATE_FIX once its request is raised.
+    void ApplyFixPackage(const QString &fileName);
+
+    const QStringList &PharmacySQL() const { return m_pharmacySQL; }
+    const QStringList &CentralSQL() const { return m_centralSQL; }
+
+    TNZOKUpdateKind Kind = ukUndefined;
+    // Record errors and remarks of the file applied last.
+    QStringList Messages;
+
+private:
+    // Copies or decodes `fileName` into the program folder as the kind asks.
+    void PrepareFile(const QString &fileName);
+    // The work of a dated list of `fileDate`.
+    void ApplyDatedList(const QDate &fileDate);
+    void FlushWhenFull();
+    // Checks the program version against the range of a package's command.
+    void CheckCommandVersion(const QString &command);
+
+    TDMBase &m_db;
+    const TOptions &m_options;
+    IOperatorInterface &m_ui;
+    QStringList m_pharmacySQL;
+    QStringList m_centralSQL;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class IOperatorInterface;
+
+// The layout of a text record file of the NZOK lists: one record per line,
+// fields separated by `separator` ("|" in the current lists, TAB in the old
+// drug-disease list), each record with exactly `fieldCount` fields.
+struct TRecordFormat
+{
+    QString caption;
+    QChar separator;
+    int fieldCount = 0;
+};
+
+// The work for one record: its fields and its line number (from 1).
+using TRecordWork = std::function<void(const QStringList &fields, int lineNumber)>;
+
+// Reads the Windows-1251 record file `fileName` and does `work` for each
+// record, showing the progress under `format.caption` on `ui` and letting
+// pending window messages run between records. One separator that ends a
+// line is dropped before the line is split (double quotes may enclose a
+// field); a record whose first field is "EOF" is skipped. A record with
+// another number of fields (an empty line included) raises
+// "Невалиден файлов формат!..." with its line number.
+void ReadRecordFile(IOperatorInterface &ui, const QString &fileName, const TRecordFormat &format,
+                    const TRecordWork &work);
+
+// (line + 1) * 100 / lineCount rounded to the nearest integer, a half to the even neighbour.
+int RecordProgress(qsizetype line, qsizetype lineCount);
