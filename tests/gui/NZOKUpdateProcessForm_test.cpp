@@ -22,13 +22,13 @@ namespace {
 
 const QString kSaveError = QStringLiteral("ГРЕШКА ПРИ ЗАПИСВАНЕ НА ФАЙЛА!");
 
-// Answers the save dialog once it is open: `inspect` sees it, then `fileName`
+// Answers the save dialog once it is open: `examine` sees it, then `fileName`
 // is chosen (the dialog is cancelled when it is empty).
 class SaveDialogDriver
 {
 public:
-    SaveDialogDriver(QString fileName, std::function<void(QFileDialog &)> inspect)
-        : m_fileName(std::move(fileName)), m_inspect(std::move(inspect))
+    SaveDialogDriver(QString fileName, std::function<void(QFileDialog &)> examine)
+        : m_fileName(std::move(fileName)), m_examine(std::move(examine))
     {
         QObject::connect(&m_timer, &QTimer::timeout, [this] { Poll(); });
         m_timer.start(10);
@@ -42,7 +42,7 @@ private:
         if (!dialog || !dialog->isVisible() || answered)
             return;
         answered = true;
-        m_inspect(*dialog);
+        m_examine(*dialog);
         if (m_fileName.isEmpty()) {
             dialog->reject();
             return;
@@ -55,7 +55,7 @@ private:
     }
 
     QString m_fileName;
-    std::function<void(QFileDialog &)> m_inspect;
+    std::function<void(QFileDialog &)> m_examine;
     QTimer m_timer;
 };
 
