@@ -16,3 +16,4 @@ struct CliContext
 int RunCheckCommand(const CliContext &context);
 int RunProtocolCommand(const CliContext &context);
 int RunScanCommand(const CliContext &context);
+int RunApplyFileCommand(const CliContext &context);

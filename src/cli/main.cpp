@@ -16,7 +16,8 @@ void PrintUsage()
                "  check                         connect, ensure the history metadata, print OK\n"
                "  protocol dump FILE            print a stored protocol record\n"
                "  protocol sample CLASS FILE    write a protocol record with sample values\n"
-               "  scan FOLDER                   list the update files of FOLDER in apply order\n",
+               "  scan FOLDER                   list the update files of FOLDER in apply order\n"
+               "  apply-file FILE               apply one update file of the kind its name tells\n",
                stderr);
 }
 
@@ -46,6 +47,7 @@ int main(int argc, char **argv)
         {QStringLiteral("check"), RunCheckCommand},
         {QStringLiteral("protocol"), RunProtocolCommand},
         {QStringLiteral("scan"), RunScanCommand},
+        {QStringLiteral("apply-file"), RunApplyFileCommand},
     };
     const auto command = commands.find(args.takeFirst());
     if (command == commands.end()) {
