@@ -65,19 +65,20 @@ std::pair<QString, QString> Pair(int i)
                                      names, types, values)};
 }
 
-bool ServerMissing(benchmark::State &state)
+// Whether the test server is there to measure on; skips the benchmark when not.
+bool Ready(benchmark::State &state)
 {
+    EnsureApplication();
     const QString missing = TestDatabase::MissingServerReason();
     if (!missing.isEmpty())
         state.SkipWithError(missing.toStdString().c_str());
-    return !missing.isEmpty();
+    return missing.isEmpty();
 }
 
 // The whole road: the engine queues every pair and raises a request per 301.
 void BM_QueueAndFlush(benchmark::State &state)
 {
-    EnsureApplication();
-    if (ServerMissing(state))
+    if (!Ready(state))
         return;
     for (auto _ : state) {
         state.PauseTiming();
@@ -101,8 +102,7 @@ void BM_QueueAndFlush(benchmark::State &state)
 // The same requests raised step by step, each step timed: texts, database, files.
 void BM_RequestCostShares(benchmark::State &state)
 {
-    EnsureApplication();
-    if (ServerMissing(state))
+    if (!Ready(state))
         return;
     for (auto _ : state) {
         state.PauseTiming();

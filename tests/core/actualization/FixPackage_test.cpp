@@ -105,11 +105,7 @@ TEST_F(FixPackageTest, AFailedPackageLeavesNoFixRow)
     EXPECT_TRUE(Requests().isEmpty());
 
     // The request cannot be raised: its scripts cannot be written.
-    engine.reset();
-    options.reset();
-    WriteFileBytes(database->AppDir() + QStringLiteral("/plain"), "x");
-    options = database->MakeOptions(QStringLiteral("SQLCmdFilesFolder=%1/plain/sub\r\n").arg(database->AppDir()));
-    engine = std::make_unique<TActualizationNZOK>(*db, *options, ui);
+    BlockScripts();
     EXPECT_THROW(engine->ApplyFile(ukFixPackage, Package(QStringLiteral("fix.FXC"))), EKCentralError);
     EXPECT_TRUE(Requests().isEmpty());
     EXPECT_EQ(FixRows(), QString());

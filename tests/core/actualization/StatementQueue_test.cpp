@@ -76,11 +76,7 @@ TEST_F(StatementQueueTest, ResetFlushesOnlyWhenAsked)
 
 TEST_F(StatementQueueTest, ARefusedRequestRaisesTheEngineErrorAndKeepsTheStatements)
 {
-    // The script folder is a file: no script can be written.
-    options.reset();
-    WriteFileBytes(database->AppDir() + QStringLiteral("/plain"), "x");
-    options = database->MakeOptions(QStringLiteral("SQLCmdFilesFolder=%1/plain/sub\r\n").arg(database->AppDir()));
-    engine = std::make_unique<TActualizationNZOK>(*db, *options, ui);
+    BlockScripts();
     engine->QueueStatement(QStringLiteral("P1"), QString());
     try {
         engine->FlushStatements();

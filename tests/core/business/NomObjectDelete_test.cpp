@@ -1,6 +1,6 @@
 #include "ProbeObject.h"
 #include "QtPrinters.h"
-#include "TestDatabase.h"
+#include "OptionsDatabaseTest.h"
 #include "foundation/AppOptions.h"
 
 #include <gtest/gtest.h>
@@ -9,18 +9,13 @@
 // procedures never meet another test on the same server.
 namespace {
 
-class NomObjectDeleteTest : public DatabaseTest
+class NomObjectDeleteTest : public OptionsDatabaseTest
 {
 protected:
     void SetUp() override
     {
-        DatabaseTest::SetUp();
-        options = database->MakeOptions();
-    }
-    void TearDown() override
-    {
-        options.reset(); // before its folder goes
-        DatabaseTest::TearDown();
+        OptionsDatabaseTest::SetUp();
+        UseOptions();
     }
     QString Ids(const QString &table)
     {
@@ -30,7 +25,6 @@ protected:
             ids << q.value(0).toString();
         return ids.join(QLatin1Char(' '));
     }
-    std::unique_ptr<TOptions> options;
 };
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "ProbeObject.h"
 #include "QtPrinters.h"
-#include "TestDatabase.h"
+#include "OptionsDatabaseTest.h"
 #include "business/BinaryValueStream.h"
 #include "foundation/AppOptions.h"
 
@@ -11,20 +11,14 @@
 
 namespace {
 
-class NomenclatureObjectTest : public DatabaseTest
+class NomenclatureObjectTest : public OptionsDatabaseTest
 {
 protected:
     void SetUp() override
     {
-        DatabaseTest::SetUp();
-        options = database->MakeOptions();
+        OptionsDatabaseTest::SetUp();
+        UseOptions();
     }
-    void TearDown() override
-    {
-        options.reset(); // before its folder goes
-        DatabaseTest::TearDown();
-    }
-    std::unique_ptr<TOptions> options;
 };
 
 QSqlRecord Record(const QList<std::pair<const char *, QVariant>> &fields)

@@ -1,5 +1,5 @@
 #include "QtPrinters.h"
-#include "TestDatabase.h"
+#include "ScriptRequestsTest.h"
 #include "TestFiles.h"
 #include "business/BinaryValueStream.h"
 #include "business/SQLDataPack.h"
@@ -13,26 +13,9 @@
 
 namespace {
 
-class SQLDataPackTest : public DatabaseTest
+class SQLDataPackTest : public ScriptRequestsTest
 {
 protected:
-    void SetUp() override
-    {
-        DatabaseTest::SetUp();
-        db->ExecSQL(QStringLiteral("INSERT INTO PHARMACY (ID, NAME) VALUES (1, 'A'), (2, 'B')"));
-        scripts = database->AppDir() + QStringLiteral("/scripts");
-        UseOptions(QStringLiteral("SQLCmdFilesFolder=%1\r\n").arg(scripts));
-    }
-    void TearDown() override
-    {
-        options.reset();
-        DatabaseTest::TearDown();
-    }
-    void UseOptions(const QString &ini)
-    {
-        options.reset();
-        options = database->MakeOptions(ini);
-    }
     // Raises `pack` the way its users do: ID 0, then the request.
     int Raise(TSQLDataPack &pack, const QString &remark = QStringLiteral("акт.НЗОК - сис.операции"))
     {
@@ -41,10 +24,6 @@ protected:
         EXPECT_TRUE(TNomenclatureObject::CreateActionRequest(pack, remark, 0, error)) << error.toStdString();
         return pack.ActionRequestID;
     }
-    int Count(const QString &table) { return db->GetValue(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt(); }
-
-    QString scripts;
-    std::unique_ptr<TOptions> options;
 };
 
 } // namespace
@@ -179,10 +158,7 @@ TEST_F(SQLDataPackTest, NoRequestStaysWithoutItsScriptFiles)
         // A character outside Windows-1251.
         {"unencodable", [](TSQLDataPack &pack) { pack.SQLFB << QStringLiteral("SELECT '€✓' FROM RDB$DATABASE;"); }},
         // No folder can be made where a file stands.
-        {"no folder", [&](TSQLDataPack &) {
-             WriteFileBytes(database->AppDir() + QStringLiteral("/plain"), "x");
-             UseOptions(QStringLiteral("SQLCmdFilesFolder=%1/plain/scripts\r\n").arg(database->AppDir()));
-         }},
+        {"no folder", [&](TSQLDataPack &) { BlockScripts(); }},
     };
     for (const Case &c : cases) {
         TSQLDataPack pack(*db, *options);
