@@ -22,6 +22,8 @@ inline constexpr QLatin1String TarnaHttpMFolderPath("TarnaHttpMFolderPath");
 // Default of every date variable above.
 inline constexpr QLatin1String DefaultDate("01.06.2009");
 // Default of TarnaHttpMFolderPath: the update server's folder "/m".
-inline constexpr QLatin1String DefaultUpdateServerUrl("http://nzok-updates.local/m");
+// The host is installation data: this address is served by the demo set-up
+// (scripts/run.sh); an installation stores its own server in the variable.
+inline constexpr QLatin1String DefaultUpdateServerUrl("http://127.0.0.1:8765/m");
 
 } // namespace EnvVar

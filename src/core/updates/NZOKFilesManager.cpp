@@ -11,7 +11,7 @@
 #include <QDir>
 
 TNZOKFilesManager::TNZOKFilesManager(const TOptions &options, IOperatorInterface &ui)
-    : m_ui(ui), m_appDir(options.AppDir), m_filesDir(IncludeTrailingBackslash(options.NZOKUpdatesDir))
+    : m_options(options), m_ui(ui), m_appDir(options.AppDir), m_filesDir(IncludeTrailingBackslash(options.NZOKUpdatesDir))
 {
     if (!m_filesDir.isEmpty() && !QDir(m_filesDir).exists())
         QDir().mkpath(m_filesDir); // a refused folder surfaces when a run uses it

@@ -2,10 +2,12 @@
 
 #include "UpdateFileOrder.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 class IOperatorInterface;
+class IProcessLog;
 class TDMBase;
 class TOptions;
 
@@ -47,6 +49,14 @@ public:
 
     const QString &FilesDir() const { return m_filesDir; }
 
+    // The apply run (NZOKFilesApply.cpp): copies the entries at `positions`
+    // (zero-based, in that order) into a new run folder below FilesDir, then
+    // applies the copies one by one with one engine on DB. Every step is
+    // written to the run's "process_info.log" and to `log`. False, with the
+    // error box shown, when the run folder cannot be made; a failing file
+    // ends the run after its error is logged and passes the error on.
+    bool Apply(const QList<int> &positions, IProcessLog &log);
+
     QString ScanDir;         // the folder to list; set before each scan
     TDMBase *DB = nullptr;   // the connection of the apply runs, not owned
 
@@ -54,6 +64,7 @@ private:
     void ExpandZipPackages(QStringList &found);
     void ReadEntries(const QStringList &paths);
 
+    const TOptions &m_options;
     IOperatorInterface &m_ui;
     QString m_appDir;
     QString m_filesDir;
