@@ -1,10 +1,15 @@
 #include "MainForm.h"
 
+#include "FileDownloadProgressForm.h"
 #include "GaugeStatusBar.h"
+#include "NZOKUpdateProcessForm.h"
 #include "QtMessageBox.h"
+#include "UpdateFileListModel.h"
 #include "db/DMBase.h"
+#include "foundation/AppOptions.h"
 #include "foundation/Errors.h"
 #include "history/HistoryMetadata.h"
+#include "updates/NZOKFilesManager.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,7 +17,6 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScreen>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -31,6 +35,8 @@ TMainForm::TMainForm(const TOptions *options, QWidget *parent) : QMainWindow(par
     resize(727, 513);
     if (const QScreen *screen = QApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+    m_processForm = std::make_unique<TNZOKUpdateProcessForm>();
+    m_downloadForm = std::make_unique<TFileDownloadProgressForm>();
     CreateLayout();
 
     m_db = std::make_unique<TDMBase>(m_options);
@@ -38,11 +44,19 @@ TMainForm::TMainForm(const TOptions *options, QWidget *parent) : QMainWindow(par
         ShowError(*this, m_db->ConnectionErrorMessage());
         return; // the program ends; the remaining creation steps need the connection
     }
+    m_filesManager = std::make_unique<TNZOKFilesManager>(*m_options, *this);
+    m_filesManager->DB = m_db.get();
     Guarded([this] { EnsureHistoryMetadata(*m_db, *this); });
     m_startedUp = true;
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm()
+{
+    m_filesManager.reset();
+    m_db.reset();
+    m_downloadForm.reset();
+    m_processForm.reset();
+}
 
 QAction *TMainForm::MakeAction(const QString &name, const QString &caption, void (TMainForm::*handler)())
 {
@@ -75,11 +89,13 @@ QPushButton *TMainForm::MakeButton(QWidget *parent, QAction *action)
 void TMainForm::CreateLayout()
 {
     acSQLEditor = MakeAction(QStringLiteral("acSQLEditor"), QStringLiteral("SQL редактор"), nullptr);
-    acBrowseFolder = MakeAction(QStringLiteral("acBrowseFolder"), QStringLiteral("Посочи файл"), nullptr);
-    acFromFloppy = MakeAction(QStringLiteral("acFromFloppy"), QStringLiteral("От дискета"), nullptr);
-    acFromHDD = MakeAction(QStringLiteral("acFromHDD"), QStringLiteral("От твърд диск..."), nullptr);
+    acBrowseFolder = MakeAction(QStringLiteral("acBrowseFolder"), QStringLiteral("Посочи файл"),
+                                &TMainForm::acBrowseFolderExecute);
+    acFromFloppy = MakeAction(QStringLiteral("acFromFloppy"), QStringLiteral("От дискета"), &TMainForm::acFromFloppyExecute);
+    acFromHDD = MakeAction(QStringLiteral("acFromHDD"), QStringLiteral("От твърд диск..."), &TMainForm::acFromHDDExecute);
     acFromInternet = MakeAction(QStringLiteral("acFromInternet"), QStringLiteral("От Интернет"), nullptr);
-    acApply = MakeAction(QStringLiteral("acApply"), QStringLiteral("&Прилагане"), nullptr);
+    acApply = MakeAction(QStringLiteral("acApply"), QStringLiteral("&Прилагане"), &TMainForm::acApplyExecute);
+    acApply->setEnabled(false); // nothing listed yet
     acNZOKHistory = MakeAction(QStringLiteral("acNZOKHistory"), QStringLiteral("&История"), nullptr);
 
     auto *central = new QWidget(this);
@@ -100,9 +116,7 @@ void TMainForm::CreateLayout()
     auto *body = new QHBoxLayout;
     dgrFileList = new QTableView(central);
     dgrFileList->setObjectName(QStringLiteral("dgrFileList"));
-    m_fileListModel = new QStandardItemModel(0, 4, this);
-    m_fileListModel->setHorizontalHeaderLabels({QStringLiteral("Прилагане"), QStringLiteral("Име на файл"),
-                                                QStringLiteral("Тип"), QStringLiteral("Дата")});
+    m_fileListModel = new TUpdateFileListModel(this);
     dgrFileList->setModel(m_fileListModel);
     dgrFileList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dgrFileList->setSelectionBehavior(QAbstractItemView::SelectRows);

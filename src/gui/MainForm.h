@@ -10,11 +10,14 @@
 class QAction;
 class QPushButton;
 class QTableView;
-class QStandardItemModel;
 class QWidget;
 class TDMBase;
+class TFileDownloadProgressForm;
 class TGaugeStatusBar;
+class TNZOKFilesManager;
+class TNZOKUpdateProcessForm;
 class TOptions;
+class TUpdateFileListModel;
 
 // The main window: connects to the central database at creation, shows the
 // update file list with the source and apply buttons, and serves as the
@@ -40,6 +43,31 @@ public:
 
     TGaugeStatusBar *StatusBar() const { return m_statusBar; }
 
+    // The update file list. SetFolder lists `folder` (the program folder
+    // when it does not exist, then the answer is false); silent only for
+    // the re-listing after an apply run.
+    bool SetFolder(const QString &folder, bool silent);
+    // Shows the list as it stands: grid, status text and the apply action.
+    void FillFileList();
+    bool HasFilesToApply() const { return m_hasFilesToApply; }
+    // Enables the apply action exactly when there are files to apply.
+    void acMainUpdate();
+
+    // Action handlers.
+    void acApplyExecute();
+    void acFromHDDExecute();
+    void acFromFloppyExecute();
+    void acBrowseFolderExecute();
+    // The single-file apply behind acBrowseFolder, once a file was chosen.
+    void ApplySingleFile(const QString &fileName);
+
+    // The folder that stands for the floppy drive.
+    static QString FloppyDriveFolder();
+
+    TNZOKFilesManager *FilesManager() const { return m_filesManager.get(); }
+    TNZOKUpdateProcessForm *ProcessForm() const { return m_processForm.get(); }
+    TFileDownloadProgressForm *DownloadForm() const { return m_downloadForm.get(); }
+
 private:
     void CreateLayout();
     QAction *MakeAction(const QString &name, const QString &caption, void (TMainForm::*handler)());
@@ -48,12 +76,17 @@ private:
     void Guarded(const std::function<void()> &handler);
 
     const TOptions *m_options;
+    // No Qt parent: they stay usable while this window is disabled.
+    std::unique_ptr<TNZOKUpdateProcessForm> m_processForm;
+    std::unique_ptr<TFileDownloadProgressForm> m_downloadForm;
     std::unique_ptr<TDMBase> m_db;
+    std::unique_ptr<TNZOKFilesManager> m_filesManager;
     bool m_startedUp = false;
+    bool m_hasFilesToApply = false;
 
     QWidget *panRight = nullptr;
     QTableView *dgrFileList = nullptr;
-    QStandardItemModel *m_fileListModel = nullptr;
+    TUpdateFileListModel *m_fileListModel = nullptr;
     TGaugeStatusBar *m_statusBar = nullptr;
 
     QAction *acSQLEditor = nullptr;
