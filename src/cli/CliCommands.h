@@ -17,3 +17,4 @@ int RunCheckCommand(const CliContext &context);
 int RunProtocolCommand(const CliContext &context);
 int RunScanCommand(const CliContext &context);
 int RunApplyFileCommand(const CliContext &context);
+int RunApplyCommand(const CliContext &context);

@@ -1,24 +1,21 @@
 #include "CliCommands.h"
 
-#include "CliSession.h"
-#include "updates/NZOKFilesManager.h"
+#include "CliUpdateFolder.h"
 #include "updates/UpdateFileNames.h"
-
-#include <QLocale>
 
 #include <cstdio>
 
 // "scan FOLDER": lists an update folder as the main window would, in apply
-// order, one tab-separated line per file: position, kind number, kind name,
-// update date "dd.MM.yyyy" (empty for none), from a zip package 1/0, fix
-// index, file name, full path.
+// order, one tab-separated line per file: state letter, position, kind
+// number, kind name, update date "dd.MM.yyyy" (empty for none), from a zip
+// package 1/0, fix index, file name, full path.
 namespace {
 
-QString Line(int position, const TNZOKUpdateFile &file)
+QString Line(int position, const TNZOKUpdateFile &file, const TUpdateFileRow &row)
 {
-    const QString date =
-        file.UpdateDate.isNull() ? QString() : QLocale::c().toString(file.UpdateDate, QStringLiteral("dd.MM.yyyy"));
+    const QString date = file.UpdateDate.isNull() ? QString() : file.UpdateDate.toString(QStringLiteral("dd.MM.yyyy"));
     const QStringList fields = {
+        row.MustApply,
         QString::number(position),
         QString::number(int(file.Kind)),
         file.KindName(),
@@ -39,11 +36,11 @@ int RunScanCommand(const CliContext &context)
         std::fputs("usage: kcentral-cli scan FOLDER\n", stderr);
         return 64;
     }
-    CliSession session(context);
-    TNZOKFilesManager manager(*session.options, session.ui);
-    manager.ScanDir = context.args.first();
-    manager.Scan(false);
-    for (int i = 0; i < manager.Count(); ++i)
-        std::fputs((Line(i, manager.Items(i)) + QLatin1Char('\n')).toUtf8().constData(), stdout);
-    return manager.Count() > 0 ? 0 : 1;
+    CliUpdateFolder folder(context);
+    if (const int refused = folder.Open(context.args.first()))
+        return refused;
+    for (int i = 0; i < folder.manager.Count(); ++i)
+        std::fputs((Line(i, folder.manager.Items(i), folder.list.Rows()[i]) + QLatin1Char('\n')).toUtf8().constData(),
+                   stdout);
+    return folder.manager.Count() > 0 ? 0 : 1;
 }

@@ -17,6 +17,7 @@ void PrintUsage()
                "  protocol dump FILE            print a stored protocol record\n"
                "  protocol sample CLASS FILE    write a protocol record with sample values\n"
                "  scan FOLDER                   list the update files of FOLDER in apply order\n"
+               "  apply FOLDER [--select i,j]   apply the new files of FOLDER (or the given positions)\n"
                "  apply-file FILE               apply one update file of the kind its name tells\n",
                stderr);
 }
@@ -48,6 +49,7 @@ int main(int argc, char **argv)
         {QStringLiteral("protocol"), RunProtocolCommand},
         {QStringLiteral("scan"), RunScanCommand},
         {QStringLiteral("apply-file"), RunApplyFileCommand},
+        {QStringLiteral("apply"), RunApplyCommand},
     };
     const auto command = commands.find(args.takeFirst());
     if (command == commands.end()) {

@@ -1,4 +1,5 @@
 #include "QtPrinters.h"
+#include "TestDatabase.h"
 #include "TestFiles.h"
 #include "UpdateTestApp.h"
 #include "updates/UpdateFileNames.h"
@@ -24,8 +25,9 @@ class CliScanTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_ini = m_dir.path() + QStringLiteral("/kcentral_config.ini");
-        WriteFileBytes(m_ini, "[Main]\r\nNZOKUpdatesDir=" + QFile::encodeName(m_dir.path()) + "/updates/\r\n");
+        db = database.Connect(); // writes an INI of its own: the test's INI comes after it
+        database.MakeOptions(QStringLiteral("NZOKUpdatesDir=%1/updates/\r\n").arg(m_dir.path())).reset();
+        m_ini = database.AppDir() + QStringLiteral("/kcentral_config.ini");
         folder = m_dir.path() + QStringLiteral("/scan folder");
         QDir().mkpath(folder);
     }
@@ -46,6 +48,8 @@ protected:
 
     QString folder;
     QString Root() const { return m_dir.path(); }
+    TestDatabase database;
+    std::unique_ptr<TDMBase> db;
 
 private:
     QTemporaryDir m_dir;
@@ -54,6 +58,7 @@ private:
 
 TEST_F(CliScanTest, PrintsTheListInApplyOrder)
 {
+    db->SetEnvVar(QStringLiteral("NZOKLastUpdateDrugs"), QStringLiteral("15.03.2011"));
     WriteFileBytes(folder + QStringLiteral("/DRUGS-15-03-2011.NDU"), "d");
     WriteFileBytes(folder + QStringLiteral("/PRESC.DPU"), "p");
     WriteFileBytes(folder + QStringLiteral("/UPD.FIX"),
@@ -64,17 +69,17 @@ TEST_F(CliScanTest, PrintsTheListInApplyOrder)
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 4) << run.out.toStdString();
-    const QString unzipped = QFileInfo(lines.at(1).section(QLatin1Char('\t'), 7)).path() + QLatin1Char('/');
+    const QString unzipped = QFileInfo(lines.at(1).section(QLatin1Char('\t'), 8)).path() + QLatin1Char('/');
     EXPECT_TRUE(unzipped.startsWith(Root() + QStringLiteral("/kcentral-"))) << unzipped.toStdString();
     EXPECT_TRUE(FileNameOf(unzipped.chopped(1)).startsWith(QStringLiteral("nu_"))) << unzipped.toStdString();
     const QString s = folder + QLatin1Char('/');
     EXPECT_EQ(lines, QStringList({
-                         QStringLiteral("0\t11\tвръзки лекарство-тип рецепта\t\t0\t-1\tPRESC.DPU\t") + s + QStringLiteral("PRESC.DPU"),
-                         QStringLiteral("1\t13\tном. заболявания\t01.03.2011\t1\t-1\tMKBPHARM-01-03-2011.NIU\t") + unzipped +
+                         QStringLiteral("O\t0\t11\tвръзки лекарство-тип рецепта\t\t0\t-1\tPRESC.DPU\t") + s + QStringLiteral("PRESC.DPU"),
+                         QStringLiteral("Z\t1\t13\tном. заболявания\t01.03.2011\t1\t-1\tMKBPHARM-01-03-2011.NIU\t") + unzipped +
                              QStringLiteral("MKBPHARM-01-03-2011.NIU"),
-                         QStringLiteral("2\t9\tном. лекарства\t15.03.2011\t0\t-1\tDRUGS-15-03-2011.NDU\t") + s +
+                         QStringLiteral("O\t2\t9\tном. лекарства\t15.03.2011\t0\t-1\tDRUGS-15-03-2011.NDU\t") + s +
                              QStringLiteral("DRUGS-15-03-2011.NDU"),
-                         QStringLiteral("3\t7\tдобавка от екипа на Корвел Зенит 2\t15.03.2011\t0\t2\tUPD.FIX\t") + s +
+                         QStringLiteral("O\t3\t7\tдобавка от екипа на Корвел Зенит 2\t15.03.2011\t0\t2\tUPD.FIX\t") + s +
                              QStringLiteral("UPD.FIX"),
                      }));
 }
@@ -96,6 +101,19 @@ TEST_F(CliScanTest, AReadErrorIsPrintedAndNothingIsListed)
     EXPECT_NE(run.exitCode, 0);
     EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("31.02.2011"))) << run.err.toStdString();
+}
+
+// The folder is not listed while system-operation requests are pending.
+TEST_F(CliScanTest, PendingSystemRequestsRefuseTheListing)
+{
+    WriteFileBytes(folder + QStringLiteral("/DRUGS-15-03-2011.NDU"), "d");
+    db->ExecSQL(QStringLiteral("INSERT INTO ACTION_REQUEST (NOM_ID, ACTION_ID, IS_PROCESSED) VALUES (6, 1, 'F'), (6, 2, 'F')"));
+    const ScanRun run = Scan(folder);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Съществуват 2 неприключени системни заявки.\r\n"
+                                                "Моля, изчакайте обработката да приключи!")))
+        << run.err.toStdString();
 }
 
 } // namespace
