@@ -3,6 +3,9 @@
 # (data kept in .work/db, so a second run reuses it), loads the central schema
 # and the demo data on the first run, points kcentral_config.ini beside the
 # program at it and starts the program. The server stops when the program ends.
+# It also prepares the demo update folder .work/demo-updates (pick it with
+# "От твърд диск...") and serves .work/update-server at 127.0.0.1:8765, the
+# default address of the update server.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
@@ -16,7 +19,16 @@ DBPASS=kcentral-demo
 kc_install_packages
 kc_build "$BUILD" -DKC_BUILD_TESTS=OFF -DKC_BUILD_BENCH=OFF
 
-trap 'kc_db_stop "$DBDIR"' EXIT
+DEMO_UPDATES=$KC_ROOT/.work/demo-updates
+UPDATE_SERVER=$KC_ROOT/.work/update-server
+"$KC_ROOT/scripts/make-demo-updates.sh" "$BUILD/bin" "$DEMO_UPDATES"
+rm -rf "$UPDATE_SERVER"
+mkdir -p "$UPDATE_SERVER/m/nzok_updates"
+cp "$DEMO_UPDATES"/* "$UPDATE_SERVER/m/nzok_updates/"
+python3 -m http.server 8765 --bind 127.0.0.1 --directory "$UPDATE_SERVER" >/dev/null 2>&1 &
+SERVER_PID=$!
+
+trap 'kill "$SERVER_PID" 2>/dev/null; kc_db_stop "$DBDIR"' EXIT
 kc_db_start "$DBDIR" "$PORT"
 if ! kc_db_sql "$DBDIR" -e "USE $DBNAME" 2>/dev/null; then
     kc_log "creating the demo database $DBNAME"
@@ -37,6 +49,8 @@ if [ ! -f "$INI" ]; then
         "$PORT" "$DBUSER" "$DBPASS" "$DBNAME" > "$INI"
 fi
 
+kc_log "demo update files: $DEMO_UPDATES (choose it with \"От твърд диск...\")"
+kc_log "update server: http://127.0.0.1:8765/m (files in $UPDATE_SERVER/m/nzok_updates)"
 kc_log "starting kcentral (database on 127.0.0.1:$PORT)"
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
     "$BUILD/bin/kcentral" "$@"
