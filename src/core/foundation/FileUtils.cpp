@@ -1,8 +1,11 @@
 #include "FileUtils.h"
 
+#include "Errors.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSaveFile>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -137,4 +140,11 @@ void DeleteFilesByMask(const QString &mask)
     const SplitMask parts = Split(mask);
     for (const QString &name : ListFiles(mask))
         ForceDeleteFile(parts.folder + name);
+}
+
+void WriteFileAtomically(const QString &fileName, const QByteArray &bytes)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw EKCentralError(QStringLiteral("Грешка при записа на файла „%1“: %2").arg(fileName, file.errorString()));
 }

@@ -11,6 +11,11 @@
 // does not end with one; an empty text stays empty.
 QString IncludeTrailingBackslash(const QString &path);
 
+// Writes `bytes` as the whole new content of `fileName`: into a temporary
+// file that replaces the old one only when complete, so a failed write keeps
+// the old file. Throws EKCentralError with the reason.
+void WriteFileAtomically(const QString &fileName, const QByteArray &bytes);
+
 // Deletes the file (or link) `name`; true on success. A read-only file goes
 // too: on this platform its own mode never stops the deletion. Folders are
 // not deleted.

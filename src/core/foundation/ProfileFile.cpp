@@ -2,9 +2,9 @@
 
 #include "Cp1251.h"
 #include "Errors.h"
+#include "FileUtils.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -171,9 +171,7 @@ int TProfileFile::AddMissingKeys(const QString &section, const QList<QPair<QStri
         bytes += Cp1251::encode(QLatin1Char('[') + section + QLatin1Char(']')) + "\r\n" + added;
     }
 
-    QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EKCentralError(QStringLiteral("Грешка при записа на файла „%1“: %2").arg(m_fileName, file.errorString()));
+    WriteFileAtomically(m_fileName, bytes);
     m_bytes = bytes;
     return count;
 }

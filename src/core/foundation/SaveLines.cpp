@@ -5,7 +5,6 @@
 #include "FileUtils.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 void SaveLinesToFile(const QString &fileName, const QStringList &lines)
 {
@@ -18,7 +17,5 @@ void SaveLinesToFile(const QString &fileName, const QStringList &lines)
     if ((existing.isSymLink() || readOnly) && !ForceDeleteFile(fileName))
         throw EKCentralError(QStringLiteral("Файлът „%1“ не може да бъде изтрит.").arg(fileName));
 
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EKCentralError(QStringLiteral("Грешка при запис във файла „%1“: %2").arg(fileName, file.errorString()));
+    WriteFileAtomically(fileName, bytes);
 }

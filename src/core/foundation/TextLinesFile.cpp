@@ -2,9 +2,9 @@
 
 #include "Cp1251.h"
 #include "Errors.h"
+#include "FileUtils.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 QStringList SplitTextLines(const QString &text)
 {
@@ -37,8 +37,5 @@ QStringList LoadTextLines(const QString &fileName)
 
 void SaveTextLines(const QString &fileName, const QStringList &lines)
 {
-    const QByteArray bytes = Cp1251::encode(lines.join(QStringLiteral("\r\n")));
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EKCentralError(QStringLiteral("Грешка при записа на файла „%1“: %2").arg(fileName, file.errorString()));
+    WriteFileAtomically(fileName, Cp1251::encode(lines.join(QStringLiteral("\r\n"))));
 }
