@@ -120,6 +120,7 @@ void TMainForm::CreateLayout()
     dgrFileList->setModel(m_fileListModel);
     dgrFileList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dgrFileList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dgrFileList->setWordWrap(false);
     dgrFileList->horizontalHeader()->setStretchLastSection(true);
     body->addWidget(dgrFileList, 1);
 

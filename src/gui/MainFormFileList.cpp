@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QTableView>
 
 #include <exception>
 
@@ -54,6 +55,7 @@ bool TMainForm::SetFolder(const QString &folder, bool silent)
 void TMainForm::FillFileList()
 {
     m_fileListModel->Refresh();
+    dgrFileList->resizeColumnsToContents();
     m_hasFilesToApply = m_fileListModel->List().HasFilesToApply();
     ShowStatus(QStringLiteral("Бр. файлове: ") + QString::number(m_fileListModel->List().Count()));
     acMainUpdate();
