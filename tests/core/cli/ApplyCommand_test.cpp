@@ -1,10 +1,9 @@
+#include "CliProgram.h"
 #include "QtPrinters.h"
 #include "TestDatabase.h"
 #include "TestFiles.h"
 
 #include <QDir>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -42,15 +41,9 @@ protected:
     }
     ApplyRun Apply(const QStringList &extra = {})
     {
-        QProcess cli;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("TMPDIR"), m_dir.path());
-        cli.setProcessEnvironment(environment);
-        cli.start(QStringLiteral(KC_BINARY_DIR "/bin/kcentral-cli"),
-                  QStringList{QStringLiteral("--config"), ini, QStringLiteral("apply"), folder} + extra);
-        EXPECT_TRUE(cli.waitForFinished(60000));
-        return {cli.exitCode(), QString::fromUtf8(cli.readAllStandardOutput()).split(QLatin1Char('\n')),
-                QString::fromUtf8(cli.readAllStandardError())};
+        const CliProgram::Result run =
+            cli.Run(QStringList{QStringLiteral("--config"), ini, QStringLiteral("apply"), folder} + extra, m_dir.path());
+        return {run.exitCode, run.out.split(QLatin1Char('\n')), run.err};
     }
     QStringList FixRows()
     {
@@ -64,6 +57,7 @@ protected:
     void ProcessRequests() { db->ExecSQL(QStringLiteral("UPDATE ACTION_REQUEST SET IS_PROCESSED = 'T'")); }
 
     TestDatabase database;
+    CliProgram cli;
     std::unique_ptr<TDMBase> db;
     QString ini;
     QString folder;

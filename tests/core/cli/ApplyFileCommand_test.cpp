@@ -1,9 +1,9 @@
+#include "CliProgram.h"
 #include "QtPrinters.h"
 #include "TestDatabase.h"
 #include "TestFiles.h"
 
 #include <QDir>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -22,15 +22,13 @@ protected:
     // Runs "apply-file" on `name` (a file of the test's folder); answers exit code, output and errors.
     std::tuple<int, QString, QString> Apply(const QString &name)
     {
-        QProcess cli;
-        cli.start(QStringLiteral(KC_BINARY_DIR "/bin/kcentral-cli"),
-                  {QStringLiteral("--config"), ini, QStringLiteral("apply-file"), database.AppDir() + QLatin1Char('/') + name});
-        EXPECT_TRUE(cli.waitForFinished(60000));
-        return {cli.exitCode(), QString::fromUtf8(cli.readAllStandardOutput()),
-                QString::fromUtf8(cli.readAllStandardError())};
+        const CliProgram::Result run = cli.Run(
+            {QStringLiteral("--config"), ini, QStringLiteral("apply-file"), database.AppDir() + QLatin1Char('/') + name});
+        return {run.exitCode, run.out, run.err};
     }
 
     TestDatabase database;
+    CliProgram cli;
     QString ini;
     std::unique_ptr<TDMBase> db;
 };

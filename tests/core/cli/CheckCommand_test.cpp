@@ -1,8 +1,8 @@
+#include "CliProgram.h"
 #include "TestDatabase.h"
 #include "TestFiles.h"
 #include "foundation/Cp1251.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -18,10 +18,8 @@ struct CliRun
 
 CliRun RunCli(const QStringList &args)
 {
-    QProcess cli;
-    cli.start(QStringLiteral(KC_BINARY_DIR "/bin/kcentral-cli"), args);
-    EXPECT_TRUE(cli.waitForFinished(60000));
-    return {cli.exitCode(), QString::fromUtf8(cli.readAllStandardOutput()), QString::fromUtf8(cli.readAllStandardError())};
+    const CliProgram::Result run = CliProgram().Run(args);
+    return {run.exitCode, run.out, run.err};
 }
 
 } // namespace

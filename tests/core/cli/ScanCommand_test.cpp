@@ -1,3 +1,4 @@
+#include "CliProgram.h"
 #include "QtPrinters.h"
 #include "TestDatabase.h"
 #include "TestFiles.h"
@@ -5,8 +6,6 @@
 #include "updates/UpdateFileNames.h"
 
 #include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -34,21 +33,16 @@ protected:
 
     ScanRun Scan(const QString &scanFolder)
     {
-        QProcess cli;
         // Its temporary folders go below the test's folder and away with it.
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("TMPDIR"), m_dir.path());
-        cli.setProcessEnvironment(environment);
-        cli.start(QStringLiteral(KC_BINARY_DIR "/bin/kcentral-cli"),
-                  {QStringLiteral("--config"), m_ini, QStringLiteral("scan"), scanFolder});
-        EXPECT_TRUE(cli.waitForFinished(60000));
-        return {cli.exitCode(), QString::fromUtf8(cli.readAllStandardOutput()),
-                QString::fromUtf8(cli.readAllStandardError())};
+        const CliProgram::Result run =
+            cli.Run({QStringLiteral("--config"), m_ini, QStringLiteral("scan"), scanFolder}, m_dir.path());
+        return {run.exitCode, run.out, run.err};
     }
 
     QString folder;
     QString Root() const { return m_dir.path(); }
     TestDatabase database;
+    CliProgram cli;
     std::unique_ptr<TDMBase> db;
 
 private:
