@@ -7,6 +7,7 @@
 #include "UpdateFileListModel.h"
 #include "db/DMBase.h"
 #include "foundation/AppOptions.h"
+#include "foundation/ApplicationTitle.h"
 #include "foundation/Errors.h"
 #include "history/HistoryMetadata.h"
 #include "updates/NZOKFilesManager.h"
@@ -31,7 +32,7 @@ const QString kNotYetAvailable = QStringLiteral("Тази възможност �
 TMainForm::TMainForm(const TOptions *options, QWidget *parent) : QMainWindow(parent), m_options(options)
 {
     setObjectName(QStringLiteral("MainForm"));
-    setWindowTitle(QStringLiteral("Корвел Централ - Актуализации - НЗОК"));
+    setWindowTitle(ApplicationTitle());
     resize(727, 513);
     if (const QScreen *screen = QApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

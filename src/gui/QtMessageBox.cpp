@@ -1,5 +1,7 @@
 #include "QtMessageBox.h"
 
+#include "foundation/ApplicationTitle.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -44,7 +46,7 @@ TMsgDlgBtn ShowQtMessageBox(QWidget *parent, const QString &text, TMsgDlgType ty
     box.setObjectName(QStringLiteral("MessageBox"));
     box.setIcon(IconOf(type));
     box.setText(text);
-    box.setWindowTitle(MessageBoxCaption(type, QApplication::applicationDisplayName()));
+    box.setWindowTitle(MessageBoxCaption(type, ApplicationTitle()));
     box.setWindowIcon(QApplication::windowIcon());
     box.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
     box.setWindowModality(Qt::ApplicationModal);

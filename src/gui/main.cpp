@@ -4,13 +4,20 @@
 #include "foundation/ServicesData.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <memory>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Корвел Централ - Актуализации - НЗОК"));
+    // The standard dialogs (folder and file pickers) speak Bulgarian too.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Bulgarian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
 
     // The configuration exists before the main window and writes back its
     // missing keys after everything else has gone.

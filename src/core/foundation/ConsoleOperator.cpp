@@ -1,5 +1,7 @@
 #include "ConsoleOperator.h"
 
+#include "ApplicationTitle.h"
+
 #include <QString>
 
 void TConsoleOperator::Print(std::FILE *stream, const QString &text)
@@ -12,7 +14,7 @@ void TConsoleOperator::Print(std::FILE *stream, const QString &text)
 TMsgDlgBtn TConsoleOperator::ShowMessageBox(const QString &text, TMsgDlgType type, TMsgDlgButtons buttons)
 {
     const bool toErr = type == TMsgDlgType::mtError || type == TMsgDlgType::mtWarning;
-    Print(toErr ? m_err : m_out, MessageBoxCaption(type, QStringLiteral("kcentral")) + QStringLiteral(": ") + text);
+    Print(toErr ? m_err : m_out, MessageBoxCaption(type, ApplicationTitle()) + QStringLiteral(": ") + text);
     if (buttons.testFlag(TMsgDlgBtn::mbYes) && buttons.testFlag(TMsgDlgBtn::mbNo)) {
         const TMsgDlgBtn answer = m_assumeYes ? TMsgDlgBtn::mbYes : TMsgDlgBtn::mbNo;
         Print(m_out, QStringLiteral("  -> ") + MessageBoxButtonText(answer).remove(QLatin1Char('&')));
