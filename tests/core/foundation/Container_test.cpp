@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -191,3 +193,39 @@ TEST_F(ContainerTest, ALinkOfAnEntrysNameIsReplacedNotFollowed)
 }
 
 } // namespace
+
+// A container written by another zlib (Python's) with several entries, an
+// empty one and Cyrillic names extracts byte for byte; cut short it is an error.
+TEST_F(ContainerTest, AContainerOfAnIndependentWriterExtractsByteForByte)
+{
+    const QList<QPair<QString, QByteArray>> entries = {
+        {QStringLiteral("ANZOKUPDATES.XML"), QByteArray("<nzok_updates><file>DRUGS.NDU</file></nzok_updates>")},
+        {QStringLiteral("празен.txt"), QByteArray()},
+        {QStringLiteral("Лекарства-01.txt"), RandomBytes(50000, 7)},
+    };
+    QStringList args = {QStringLiteral(KC_SOURCE_DIR "/tests/data/container/write_container.py"), Container()};
+    for (const auto &[name, content] : entries)
+        args << name + QLatin1Char('=') + QString::fromLatin1(content.toHex());
+    const QString python3 = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python3.isEmpty())
+        GTEST_SKIP() << "python3 is not installed";
+    QProcess python;
+    python.start(python3, args);
+    ASSERT_TRUE(python.waitForStarted(10000)) << python.errorString().toStdString();
+    ASSERT_TRUE(python.waitForFinished(60000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+
+    ExtractContainer(Container(), Out());
+    ASSERT_EQ(OutFiles().size(), entries.size());
+    for (const auto &[name, content] : entries)
+        EXPECT_EQ(ReadFileBytes(Out() + QLatin1Char('/') + name), content) << name.toStdString();
+
+    // The same container cut inside its last stream: an error, the earlier entries stay.
+    const QByteArray whole = ReadFileBytes(Container());
+    WriteFileBytes(Container(), whole.left(whole.size() - 1000));
+    QDir(Out()).removeRecursively();
+    QDir().mkpath(Out());
+    EXPECT_THROW(ExtractContainer(Container(), Out()), EKCentralError);
+    EXPECT_EQ(ReadFileBytes(Out() + QStringLiteral("/ANZOKUPDATES.XML")), entries[0].second);
+    EXPECT_FALSE(QFileInfo::exists(Out() + QStringLiteral("/Лекарства-01.txt")));
+}
