@@ -1,0 +1,97 @@
+// The supplier's copy in NOM_UPDATE_SUPPLIER, kept on a connection of its own.
+#include "Supplier.h"
+
+#include "db/DMBase.h"
+#include "foundation/Errors.h"
+#include "foundation/PrintfFormat.h"
+#include "foundation/ServicesData.h"
+
+#include <QSqlRecord>
+
+#include <memory>
+
+namespace {
+
+const QString kCopyColumns = QStringLiteral(
+    "INSERT INTO NOM_UPDATE_SUPPLIER (`ACTION_REQUEST_ID`, \r\n"
+    "                                 `ID`, \r\n"
+    "                                 `STICKER`, `NAME`, `DISCOUNT_METHOD`, `ADDRESS`, \r\n"
+    "                                 `TEL`, `EMAIL`, `IS_TAX_REGISTERED`, `TAX_NO`, \r\n"
+    "                 `BULSTAT`, `BANK_NAME`, `BANK_ACCOUNT`, `BRANCH_NO`, \r\n"
+    "                 `BANK_ADDRESS`, `BANK_CODE`, `PHARMACY_CODE`, \r\n"
+    "                                 `IBAN_BANK_CODE`, `IBAN_BANK_ACCOUNT`, `IBAN_VAT_ACCOUNT`, `VAT_ID`, "
+    "`IS_NZOK_SUPPLIER`) \r\n"
+    "VALUES                          ");
+const QString kCopyParameters = QStringLiteral(
+    "(:ACTION_REQUEST_ID, \r\n"
+    "                                 :ID, \r\n"
+    "                                 :STICKER, :NAME, :DISCOUNT_METHOD, :ADDRESS, \r\n"
+    "                                 :TEL, :EMAIL, :IS_TAX_REGISTERED, :TAX_NO, \r\n"
+    "                 :BULSTAT, :BANK_NAME, :BANK_ACCOUNT, :BRANCH_NO, \r\n"
+    "                 :BANK_ADDRESS, :BANK_CODE, :PHARMACY_CODE, \r\n"
+    "                                 :IBAN_BANK_CODE, :IBAN_BANK_ACCOUNT, :IBAN_VAT_ACCOUNT, :VAT_ID, "
+    ":IS_NZOK_SUPPLIER)");
+const QString kCopyLiterals = QStringLiteral(
+    "(%d, \r\n"
+    "                                 %d, \r\n"
+    "                                 %s, %s, %d, %s, \r\n"
+    "                                 %s, %s, %s, %s, \r\n"
+    "                 %s, %s, %s, %s, \r\n"
+    "                 %s, %s, %d, \r\n"
+    "                                 %s, %s, %s, %s, %s)");
+
+// A connection of the supplier's own on the same database; one that cannot
+// connect raises the connection error.
+std::unique_ptr<TDMBase> SeparateConnection(const TOptions &options)
+{
+    auto connection = std::make_unique<TDMBase>(&options);
+    if (!connection->Connected())
+        throw EDatabaseError(connection->ConnectionErrorMessage());
+    return connection;
+}
+
+} // namespace
+
+bool TSupplier::LoadFromNomUpdateTable(qint32 actionRequestID)
+{
+    const auto connection = SeparateConnection(GetOptions());
+    QSqlQuery query = connection->OpenQuery(
+        QStringLiteral("SELECT * FROM nom_update_supplier WHERE ACTION_REQUEST_ID = ") + QString::number(actionRequestID));
+    if (!query.next()) {
+        Clear();
+        return false;
+    }
+    LoadFromDataSet(query.record());
+    return true;
+}
+
+void TSupplier::SaveToNomUpdateTable(const TNomUpdateTablePrivateParams &params)
+{
+    // Connected before anything is written: without it no request row is raised.
+    const auto connection = SeparateConnection(GetOptions());
+    try {
+        QSqlQuery query;
+        if (UseParameters())
+            query = connection->CreateQuery(kCopyColumns + kCopyParameters);
+        SaveActionRequestData(params);
+        if (UseParameters()) {
+            Bind(query, true);
+            Logged([&] { connection->ExecQuery(query); });
+        } else {
+            Logged([&] {
+                QVariantList literals{ActionRequestID, GetID()};
+                for (const ColumnValue &value : ColumnValues()) // the copy's columns are in binding order
+                    literals << value.literal;
+                connection->ExecSQL(kCopyColumns + FormatPrintf(kCopyLiterals, literals));
+            });
+        }
+        connection->CommitTransaction();
+    } catch (...) {
+        try {
+            connection->RollbackTransaction();
+        } catch (const std::exception &e) {
+            LogMessage(ClassName(), QString::fromUtf8(e.what()));
+        }
+        throw;
+    }
+}
