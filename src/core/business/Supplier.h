@@ -39,7 +39,8 @@ public:
     // a supplier whose row is gone is not written again and answers false.
     bool SaveToDB(QString &errorText) override;
     // The request rows on the supplier's connection, then the copy on a
-    // connection of its own, committed there.
+    // connection of its own, committed there. When the copy of a supplier just
+    // inserted for the request fails, its SUPPLIER row is removed again.
     void SaveToNomUpdateTable(const TNomUpdateTablePrivateParams &params) override;
     // True when the sticker is free: no other supplier has it, neither in
     // SUPPLIER nor in an unprocessed supplier request. `flag` is not used.
@@ -110,6 +111,8 @@ private:
     QVariantList Literals(const QStringList &columns) const;
     // Runs `step`; a failure is written to the daily log and passes on.
     void Logged(const std::function<void()> &step) const;
+    // Runs `step` while a failure is already passing: its own failure is only logged.
+    void Quietly(const std::function<void()> &step) const;
     void Insert();
     void Update();
 

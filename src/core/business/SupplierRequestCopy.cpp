@@ -4,7 +4,6 @@
 #include "db/DMBase.h"
 #include "foundation/Errors.h"
 #include "foundation/PrintfFormat.h"
-#include "foundation/ServicesData.h"
 
 #include <QSqlRecord>
 
@@ -87,11 +86,15 @@ void TSupplier::SaveToNomUpdateTable(const TNomUpdateTablePrivateParams &params)
         }
         connection->CommitTransaction();
     } catch (...) {
-        try {
-            connection->RollbackTransaction();
-        } catch (const std::exception &e) {
-            LogMessage(ClassName(), QString::fromUtf8(e.what()));
-        }
+        Quietly([&] { connection->RollbackTransaction(); });
+        // A supplier inserted for this very request must not stay in SUPPLIER
+        // without it: the pharmacies would never learn of it, and a later list
+        // would find its sticker and only update it.
+        if (params.UpdateAction == 1 && params.IsProcessed && !IsNew())
+            Quietly([&] {
+                DeleteFromDB(GetID());
+                TNomenclatureObject::SetID(-1);
+            });
         throw;
     }
 }

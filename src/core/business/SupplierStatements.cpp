@@ -137,6 +137,15 @@ void TSupplier::Logged(const std::function<void()> &step) const
     }
 }
 
+void TSupplier::Quietly(const std::function<void()> &step) const
+{
+    try {
+        step();
+    } catch (const std::exception &e) {
+        LogMessage(ClassName(), QString::fromUtf8(e.what()));
+    }
+}
+
 void TSupplier::Insert()
 {
     Logged([&] {
@@ -187,11 +196,7 @@ bool TSupplier::SaveToDB(QString &errorText)
         return true;
     } catch (const std::exception &e) {
         errorText = QString::fromUtf8(e.what());
-        try {
-            DM().RollbackTransaction();
-        } catch (const std::exception &rollback) {
-            LogMessage(ClassName(), QString::fromUtf8(rollback.what()));
-        }
+        Quietly([&] { DM().RollbackTransaction(); });
         return false;
     }
 }

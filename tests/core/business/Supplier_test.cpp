@@ -347,23 +347,36 @@ TEST_F(SupplierTest, ARefusedSaveIsLoggedRolledBackAndRaisesNoRequest)
     EXPECT_EQ(Count(QStringLiteral("PRODUCER")), 2);
 }
 
-// A copy that cannot be written fails the request, and no pending request stays without its copy.
-TEST_F(SupplierTest, ARefusedCopyFailsTheRequestAndLeavesNoPendingRequest)
+// A copy that cannot be written fails the request; no pending request stays
+// without its copy, and a supplier inserted for it leaves SUPPLIER again.
+TEST_F(SupplierTest, ARefusedCopyFailsTheRequestAndLeavesNothingBehind)
 {
     DailyLogHere log(database->AppDir());
     db->ExecSQL(QStringLiteral("ALTER TABLE NOM_UPDATE_SUPPLIER ADD CONSTRAINT NO_COPY CHECK (NAME <> 'X')"));
+    db->ExecSQL(QStringLiteral("INSERT INTO SUPPLIER (ID, NAME) VALUES (4, 'X')"));
     for (bool parameters : {true, false}) {
         UseForm(parameters);
-        auto s = EngineSupplier(QStringLiteral("XX"), QStringLiteral("X"));
-        s->SetID(0);
-        QString error;
-        EXPECT_FALSE(TNomenclatureObject::CreateActionRequest(*s, QStringLiteral("r"), 0, error));
-        EXPECT_TRUE(error.contains(QLatin1String("NO_COPY"))) << error.toStdString();
-        EXPECT_TRUE(log.Text().contains(QStringLiteral("[TSupplier] ") + error));
-        EXPECT_EQ(Count(QStringLiteral("ACTION_REQUEST")), 0);
-        EXPECT_EQ(Count(QStringLiteral("ACTION_REQUEST_STATUS")), 0);
-        EXPECT_EQ(s->ActionRequestID, -1);
+        for (int id : {-1, 4}) {
+            auto s = EngineSupplier(QStringLiteral("XX"), QStringLiteral("X"));
+            s->SetID(id);
+            QString error;
+            EXPECT_FALSE(TNomenclatureObject::CreateActionRequest(*s, QStringLiteral("r"), 0, error));
+            EXPECT_TRUE(error.contains(QLatin1String("NO_COPY"))) << error.toStdString();
+            EXPECT_TRUE(log.Text().contains(QStringLiteral("[TSupplier] ") + error));
+            EXPECT_EQ(Count(QStringLiteral("ACTION_REQUEST")), 0);
+            EXPECT_EQ(Count(QStringLiteral("ACTION_REQUEST_STATUS")), 0);
+            EXPECT_EQ(s->ActionRequestID, -1);
+            EXPECT_EQ(s->GetID(), id);
+            EXPECT_EQ(db->GetValue(QStringLiteral("SELECT GROUP_CONCAT(ID) FROM SUPPLIER")).toString(),
+                      QStringLiteral("4"));
+        }
     }
+    // Once the copy can be written, the same new supplier is raised.
+    db->ExecSQL(QStringLiteral("ALTER TABLE NOM_UPDATE_SUPPLIER DROP CONSTRAINT NO_COPY"));
+    auto s = EngineSupplier(QStringLiteral("XX"), QStringLiteral("X"));
+    const int request = Raise(*s);
+    EXPECT_EQ(Copy(request).value(QStringLiteral("ID")).toInt(), s->GetID());
+    EXPECT_EQ(Count(QStringLiteral("SUPPLIER")), 2);
 }
 
 TEST_F(SupplierTest, ARequestWithoutCopyLoadsNothing)
