@@ -66,9 +66,10 @@ bool TSupplier::LoadFromNomUpdateTable(qint32 actionRequestID)
 
 void TSupplier::SaveToNomUpdateTable(const TNomUpdateTablePrivateParams &params)
 {
-    // Connected before anything is written: without it no request row is raised.
-    const auto connection = SeparateConnection(GetOptions());
+    std::unique_ptr<TDMBase> connection;
     try {
+        // Connected before anything is written: without it no request row is raised.
+        connection = SeparateConnection(GetOptions());
         QSqlQuery query;
         if (UseParameters())
             query = connection->CreateQuery(kCopyColumns + kCopyParameters);
@@ -86,7 +87,8 @@ void TSupplier::SaveToNomUpdateTable(const TNomUpdateTablePrivateParams &params)
         }
         connection->CommitTransaction();
     } catch (...) {
-        Quietly([&] { connection->RollbackTransaction(); });
+        if (connection)
+            Quietly([&] { connection->RollbackTransaction(); });
         // A supplier inserted for this very request must not stay in SUPPLIER
         // without it: the pharmacies would never learn of it, and a later list
         // would find its sticker and only update it.

@@ -379,6 +379,20 @@ TEST_F(SupplierTest, ARefusedCopyFailsTheRequestAndLeavesNothingBehind)
     EXPECT_EQ(Count(QStringLiteral("SUPPLIER")), 2);
 }
 
+// Without its own connection no request is raised and the new supplier leaves SUPPLIER again.
+TEST_F(SupplierTest, WithoutItsOwnConnectionNoRequestIsRaised)
+{
+    UseForm(true);
+    options->DataBaseName = QStringLiteral("kc_missing_database");
+    auto s = EngineSupplier(QStringLiteral("ZZ"), QStringLiteral("Z"));
+    QString error;
+    EXPECT_FALSE(TNomenclatureObject::CreateActionRequest(*s, QStringLiteral("r"), 0, error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Грешка при свързването с БД!\r\n"))) << error.toStdString();
+    EXPECT_EQ(s->GetID(), -1);
+    EXPECT_EQ(Count(QStringLiteral("SUPPLIER")), 0);
+    EXPECT_EQ(Count(QStringLiteral("ACTION_REQUEST")), 0);
+}
+
 TEST_F(SupplierTest, ARequestWithoutCopyLoadsNothing)
 {
     UseForm(true);
