@@ -2,6 +2,7 @@
 #include "Supplier.h"
 
 #include "db/DMBase.h"
+#include "foundation/Errors.h"
 #include "foundation/PrintfFormat.h"
 #include "foundation/ServicesData.h"
 #include "foundation/SqlText.h"
@@ -121,7 +122,7 @@ QVariantList TSupplier::Literals(const QStringList &columns) const
     for (const QString &column : columns) {
         const auto found = std::find_if(values.begin(), values.end(),
                                         [&](const ColumnValue &value) { return value.column == column; });
-        Q_ASSERT(found != values.end());
+        KcAssert(found != values.end(), QStringLiteral("Unknown supplier column %1").arg(column));
         literals << found->literal;
     }
     return literals;

@@ -1,5 +1,5 @@
 #include "QtPrinters.h"
-#include "ScriptRequestsTest.h"
+#include "NomRequestTest.h"
 #include "business/BinaryValueStream.h"
 #include "business/SQLDataPack.h"
 #include "business/Supplier.h"
@@ -70,22 +70,18 @@ void FillAll(TSupplier &s)
     s.IsNZOKSupplier = true;
 }
 
-class SupplierTest : public ScriptRequestsTest
+class SupplierTest : public NomRequestTest
 {
 protected:
-    void UseForm(bool parameters)
-    {
-        UseOptions(QStringLiteral("UseParametersInSQLStatements=%1\r\n").arg(parameters ? 1 : 0));
-    }
-    QSqlRecord Row(const QString &sql)
+    QSqlRecord Record(const QString &sql)
     {
         QSqlQuery q = db->OpenQuery(sql);
         return q.next() ? q.record() : QSqlRecord();
     }
-    QSqlRecord Stored(int id) { return Row(QStringLiteral("SELECT * FROM SUPPLIER WHERE ID = %1").arg(id)); }
+    QSqlRecord Stored(int id) { return Record(QStringLiteral("SELECT * FROM SUPPLIER WHERE ID = %1").arg(id)); }
     QSqlRecord Copy(int request)
     {
-        return Row(QStringLiteral("SELECT * FROM NOM_UPDATE_SUPPLIER WHERE ACTION_REQUEST_ID = %1").arg(request));
+        return Record(QStringLiteral("SELECT * FROM NOM_UPDATE_SUPPLIER WHERE ACTION_REQUEST_ID = %1").arg(request));
     }
     // A supplier as the NZOK supplier list creates one.
     std::unique_ptr<TSupplier> EngineSupplier(const QString &sticker, const QString &name)
@@ -139,7 +135,7 @@ TEST_F(SupplierTest, ANewSupplierIsInsertedAndRaisedWithItsCopy)
                                      .join(QLatin1Char('|'));
         EXPECT_EQ(Columns(Stored(s->GetID())), expected);
 
-        const QSqlRecord row = Row(QStringLiteral("SELECT * FROM ACTION_REQUEST WHERE ID = %1").arg(request));
+        const QSqlRecord row = Record(QStringLiteral("SELECT * FROM ACTION_REQUEST WHERE ID = %1").arg(request));
         EXPECT_EQ(row.value(QStringLiteral("NOM_ID")).toInt(), 3);
         EXPECT_EQ(row.value(QStringLiteral("ACTION_ID")).toInt(), 1);
         EXPECT_EQ(row.value(QStringLiteral("NOM_KEY")).toInt(), s->GetID());
