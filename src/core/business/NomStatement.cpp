@@ -70,3 +70,14 @@ void WriteRequestAndCopy(TNomenclatureObject &object, const TNomUpdateTablePriva
         throw;
     }
 }
+
+QString RollbackAfterFailure(TDMBase &dm, const std::exception &failure)
+{
+    QString message = QString::fromUtf8(failure.what());
+    try {
+        dm.RollbackTransaction();
+    } catch (const std::exception &rollback) {
+        message += QStringLiteral("\r\n") + QString::fromUtf8(rollback.what());
+    }
+    return message;
+}

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <exception>
 #include <functional>
 
 class QSqlQuery;
@@ -42,6 +43,10 @@ void ExecNomStatement(TDMBase &dm, bool useParameters, const QString &parameterS
 // Loads `object` from the first row of `selectPrefix` + the request number;
 // clears it and answers false when there is none.
 bool LoadFromRequestCopy(TNomenclatureObject &object, const QString &selectPrefix, qint32 actionRequestID);
+
+// Rolls back the transaction open on `dm` after `failure` and answers the
+// failure's message (followed by the rollback's own message should that fail too).
+QString RollbackAfterFailure(TDMBase &dm, const std::exception &failure);
 
 // Writes the request rows of `object` and then its copy (`writeCopy`), and
 // commits. With `ownTransaction` a transaction is started first (committing

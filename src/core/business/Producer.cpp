@@ -163,12 +163,7 @@ bool TProducer::SaveToDB(QString &errorText)
         }
         return true;
     } catch (const std::exception &e) {
-        errorText = QString::fromUtf8(e.what());
-        try {
-            DM().RollbackTransaction();
-        } catch (const std::exception &rollback) {
-            errorText += QStringLiteral("\r\n") + QString::fromUtf8(rollback.what());
-        }
+        errorText = RollbackAfterFailure(DM(), e);
         return false;
     }
 }

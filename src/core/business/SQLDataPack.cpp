@@ -1,5 +1,6 @@
 #include "SQLDataPack.h"
 
+#include "NomStatement.h"
 #include "ValueStream.h"
 #include "db/DMBase.h"
 #include "foundation/AppOptions.h"
@@ -124,12 +125,7 @@ bool TSQLDataPack::SaveToDB(QString &errorText)
             DM().ExecSQL(text);
         return true;
     } catch (const std::exception &e) {
-        errorText = QString::fromUtf8(e.what());
-        try {
-            DM().RollbackTransaction();
-        } catch (const std::exception &rollback) {
-            errorText += QStringLiteral("\r\n") + QString::fromUtf8(rollback.what());
-        }
+        errorText = RollbackAfterFailure(DM(), e);
         return false;
     }
 }

@@ -1,7 +1,6 @@
 #include "NomRequestTest.h"
 #include "QtPrinters.h"
 #include "business/ArticleGroup.h"
-#include "business/BinaryValueStream.h"
 #include "business/Producer.h"
 
 #include <gtest/gtest.h>
@@ -129,12 +128,8 @@ TEST_P(ArticleGroupTest, StreamAndAssignCarryEveryValue)
     group.SetID(14);
     group.ActionRequestID = 3;
     Fill(group);
-    TBinaryValueWriter writer;
-    group.WriteToStream(writer);
     TArticleGroup read(*db, *options);
-    TBinaryValueReader reader(writer.Bytes());
-    read.ReadFromStream(reader);
-    EXPECT_TRUE(reader.AtEnd());
+    StreamInto(group, read);
     EXPECT_EQ(read.GetID(), 14);
     EXPECT_EQ(read.ActionRequestID, -1);
     ExpectSameValues(read, group);
@@ -145,10 +140,5 @@ TEST_P(ArticleGroupTest, StreamAndAssignCarryEveryValue)
     EXPECT_EQ(assigned.ActionRequestID, 3);
     ExpectSameValues(assigned, group);
     TProducer other(*db, *options);
-    try {
-        assigned.Assign(&other);
-        FAIL() << "no assertion";
-    } catch (const EAssertionFailed &e) {
-        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Invalid assign operation on TArticleGroup"));
-    }
+    ExpectAssignRefused(assigned, other, QStringLiteral("Invalid assign operation on TArticleGroup"));
 }

@@ -1,7 +1,6 @@
 #include "NomRequestTest.h"
 #include "QtPrinters.h"
 #include "business/ArticleMeasure.h"
-#include "business/BinaryValueStream.h"
 #include "business/MeasureName.h"
 #include "foundation/ServicesData.h"
 #include "foundation/TextLinesFile.h"
@@ -125,12 +124,8 @@ TEST_F(ArticleMeasureObjectTest, LoadStreamAssignAndWhatAMeasureDoesNotDoAlone)
     EXPECT_EQ(measure.FACTOR, 10);
     EXPECT_FALSE(measure.IS_ATOMIC);
 
-    TBinaryValueWriter writer;
-    measure.WriteToStream(writer);
     TArticleMeasure read(*db, *options);
-    TBinaryValueReader reader(writer.Bytes());
-    read.ReadFromStream(reader);
-    EXPECT_TRUE(reader.AtEnd());
+    StreamInto(measure, read);
     EXPECT_EQ(read.GetID(), 12);
     EXPECT_EQ(read.ActionRequestID, -1);
     EXPECT_EQ(read.FACTOR, 10);
@@ -142,12 +137,7 @@ TEST_F(ArticleMeasureObjectTest, LoadStreamAssignAndWhatAMeasureDoesNotDoAlone)
     EXPECT_EQ(assigned.ActionRequestID, 77);
     EXPECT_EQ(assigned.ARTICLE_ID, 4);
     TMeasureName other(*db, *options);
-    try {
-        assigned.Assign(&other);
-        FAIL() << "no assertion";
-    } catch (const EAssertionFailed &e) {
-        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Invalid assign operation on TArticleMeasure"));
-    }
+    ExpectAssignRefused(assigned, other, QStringLiteral("Invalid assign operation on TArticleMeasure"));
 
     QString error;
     EXPECT_FALSE(measure.SaveToDB(error));

@@ -1,6 +1,5 @@
 #include "NomRequestTest.h"
 #include "QtPrinters.h"
-#include "business/BinaryValueStream.h"
 #include "business/MeasureName.h"
 #include "business/SQLDataPack.h"
 
@@ -116,13 +115,9 @@ TEST_P(MeasureNameTest, StreamAndAssignCarryIdAndBothTexts)
     name.ActionRequestID = 30;
     name.ANAME = QStringLiteral("Таблетка");
     name.SHORT_NAME = QStringLiteral("табл.");
-    TBinaryValueWriter writer;
-    name.WriteToStream(writer);
     TMeasureName read(*db, *options);
     read.ActionRequestID = 99;
-    TBinaryValueReader reader(writer.Bytes());
-    read.ReadFromStream(reader);
-    EXPECT_TRUE(reader.AtEnd());
+    StreamInto(name, read);
     EXPECT_EQ(read.GetID(), 12);
     EXPECT_EQ(read.ActionRequestID, -1);
     EXPECT_EQ(read.ANAME, name.ANAME);
@@ -134,10 +129,5 @@ TEST_P(MeasureNameTest, StreamAndAssignCarryIdAndBothTexts)
     EXPECT_EQ(assigned.ActionRequestID, 30);
     EXPECT_EQ(assigned.SHORT_NAME, name.SHORT_NAME);
     TSQLDataPack pack(*db, *options);
-    try {
-        assigned.Assign(&pack);
-        FAIL() << "no assertion";
-    } catch (const EAssertionFailed &e) {
-        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Invalid assign operation on TMeasureName!"));
-    }
+    ExpectAssignRefused(assigned, pack, QStringLiteral("Invalid assign operation on TMeasureName!"));
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "ScriptRequestsTest.h"
+#include "business/BinaryValueStream.h"
+#include "business/NomenclatureObject.h"
+#include "foundation/Errors.h"
 
 #include <QSqlRecord>
 
@@ -23,6 +26,25 @@ protected:
         for (int i = 0; i < q.record().count(); ++i)
             values << (q.isNull(i) ? QStringLiteral("<null>") : q.value(i).toString());
         return values.join(QLatin1Char('|'));
+    }
+    // Writes `source` to a value stream and reads it into `target`; the stream must be used up.
+    static void StreamInto(const TNomenclatureObject &source, TNomenclatureObject &target)
+    {
+        TBinaryValueWriter writer;
+        source.WriteToStream(writer);
+        TBinaryValueReader reader(writer.Bytes());
+        target.ReadFromStream(reader);
+        EXPECT_TRUE(reader.AtEnd());
+    }
+    // Assigning an object of another class stops with `message`.
+    static void ExpectAssignRefused(TNomenclatureObject &target, const TNomenclatureObject &other, const QString &message)
+    {
+        try {
+            target.Assign(&other);
+            ADD_FAILURE() << "no assertion";
+        } catch (const EAssertionFailed &e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), message);
+        }
     }
     // Every insert into `table` fails from now on.
     void FailInserts(const QString &table)

@@ -1,6 +1,5 @@
 #include "NomRequestTest.h"
 #include "QtPrinters.h"
-#include "business/BinaryValueStream.h"
 #include "business/MeasureName.h"
 #include "business/Producer.h"
 
@@ -172,12 +171,8 @@ TEST_P(ProducerTest, StreamCarriesEverythingAndAssignLeavesTheActiveFlag)
     producer.SetID(21);
     producer.SetIsActive(true);
     Fill(producer, QStringLiteral("поле"));
-    TBinaryValueWriter writer;
-    producer.WriteToStream(writer);
     TProducer read(*db, *options);
-    TBinaryValueReader reader(writer.Bytes());
-    read.ReadFromStream(reader);
-    EXPECT_TRUE(reader.AtEnd());
+    StreamInto(producer, read);
     EXPECT_EQ(read.GetID(), 21);
     EXPECT_TRUE(read.isActive());
     EXPECT_TRUE(read.Modified);
@@ -190,10 +185,5 @@ TEST_P(ProducerTest, StreamCarriesEverythingAndAssignLeavesTheActiveFlag)
     EXPECT_EQ(target.GetID(), 21);
     EXPECT_EQ(target.IbanVatAccount(), producer.IbanVatAccount());
     TMeasureName other(*db, *options);
-    try {
-        target.Assign(&other);
-        FAIL() << "no assertion";
-    } catch (const EAssertionFailed &e) {
-        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Invalid assign operation on TProducer"));
-    }
+    ExpectAssignRefused(target, other, QStringLiteral("Invalid assign operation on TProducer"));
 }
