@@ -1,15 +1,13 @@
 #pragma once
 
 #include "NomenclatureObject.h"
-#include "db/FieldTypes.h"
+#include "NomStatement.h"
 
 #include <QList>
 #include <QString>
-#include <QVariant>
+#include <QStringList>
 
 #include <functional>
-
-class QSqlQuery;
 
 // One row of SUPPLIER, a wholesaler that delivers to the chain; its request
 // copy goes to NOM_UPDATE_SUPPLIER. The pharmacies know a supplier by its
@@ -91,24 +89,14 @@ public:
     // A setter changed a value since the flag was last cleared.
     bool Modified = false;
 
-    // One column's value as the statements write it.
-    struct ColumnValue
-    {
-        QString column;
-        TFieldType type;
-        QVariant parameter; // NULL for an empty optional text
-        QString literal;    // SQL literal; an empty text stays an empty literal
-    };
-    // The twenty columns after ID, in the order of the parameter binding.
-    QList<ColumnValue> ColumnValues() const;
-
 private:
     void Put(QString &field, const QString &value, qsizetype longest = 0);
     void Put(qint32 &field, qint32 value);
-    // Binds the values (and "ID" with `withID`, "ACTION_REQUEST_ID" where the statement has it).
-    void Bind(QSqlQuery &query, bool withID) const;
-    // The literals of `columns` in their order, for a printf-style statement.
-    QVariantList Literals(const QStringList &columns) const;
+    // The twenty columns after ID in the order of the parameter binding (that
+    // of the request copy): optional texts are NULL when empty.
+    QList<TStatementValue> StatementValues() const;
+    // The same values in the order of `columns`.
+    QList<TStatementValue> StatementValues(const QStringList &columns) const;
     // Runs `step`; a failure is written to the daily log and passes on.
     void Logged(const std::function<void()> &step) const;
     // Runs `step` while a failure is already passing: its own failure is only logged.

@@ -3,7 +3,6 @@
 
 #include "db/DMBase.h"
 #include "foundation/Errors.h"
-#include "foundation/PrintfFormat.h"
 
 #include <QSqlRecord>
 
@@ -70,21 +69,15 @@ void TSupplier::SaveToNomUpdateTable(const TNomUpdateTablePrivateParams &params)
     try {
         // Connected before anything is written: without it no request row is raised.
         connection = SeparateConnection(GetOptions());
-        QSqlQuery query;
-        if (UseParameters())
-            query = connection->CreateQuery(kCopyColumns + kCopyParameters);
         SaveActionRequestData(params);
-        if (UseParameters()) {
-            Bind(query, true);
-            Logged([&] { connection->ExecQuery(query); });
-        } else {
-            Logged([&] {
-                QVariantList literals{ActionRequestID, GetID()};
-                for (const ColumnValue &value : ColumnValues()) // the copy's columns are in binding order
-                    literals << value.literal;
-                connection->ExecSQL(kCopyColumns + FormatPrintf(kCopyLiterals, literals));
-            });
-        }
+        const QList<TStatementValue> values =
+            QList<TStatementValue>{{QStringLiteral("ACTION_REQUEST_ID"), TFieldType::ftInteger, ActionRequestID},
+                                   {QStringLiteral("ID"), TFieldType::ftInteger, GetID()}}
+            + StatementValues();
+        Logged([&] {
+            ExecNomStatement(*connection, UseParameters(), kCopyColumns + kCopyParameters,
+                             kCopyColumns + kCopyLiterals, values);
+        });
         connection->CommitTransaction();
     } catch (...) {
         if (connection)

@@ -46,37 +46,35 @@ const QStringList kLiveColumns = {
     QStringLiteral("EMAIL"),          QStringLiteral("IS_NZOK_SUPPLIER"),
 };
 
-// A text that is always written, also when empty (a null text would travel as NULL).
-TSupplier::ColumnValue Required(const char *column, const QString &text)
+TStatementValue Text(const char *column, const QString &text)
 {
-    const QString value = text.isNull() ? QStringLiteral("") : text;
-    return {QLatin1String(column), TFieldType::ftString, value, SQLQuote(value)};
+    return {QLatin1String(column), TFieldType::ftString, TextValue(text)};
 }
 
 // An optional text: NULL when empty in the parameter form, an empty literal in the literal form.
-TSupplier::ColumnValue Optional(const char *column, const QString &text)
+TStatementValue Optional(const char *column, const QString &text)
 {
     return {QLatin1String(column), TFieldType::ftString,
-            text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text), SQLQuote(text)};
+            text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text)};
 }
 
-TSupplier::ColumnValue Integer(const char *column, qint32 value)
+TStatementValue Integer(const char *column, qint32 value)
 {
-    return {QLatin1String(column), TFieldType::ftInteger, value, QString::number(value)};
+    return {QLatin1String(column), TFieldType::ftInteger, value};
 }
 
-TSupplier::ColumnValue Flag(const char *column, bool value)
+TStatementValue Flag(const char *column, bool value)
 {
-    return {QLatin1String(column), TFieldType::ftString, FlagText(value), SQLQuote(FlagText(value))};
+    return {QLatin1String(column), TFieldType::ftString, FlagText(value)};
 }
 
 } // namespace
 
-QList<TSupplier::ColumnValue> TSupplier::ColumnValues() const
+QList<TStatementValue> TSupplier::StatementValues() const
 {
     return {
-        Required("STICKER", m_sticker),
-        Required("NAME", m_name),
+        Text("STICKER", m_sticker),
+        Text("NAME", m_name),
         Integer("DISCOUNT_METHOD", m_discountMethod),
         Optional("ADDRESS", m_address),
         Optional("TEL", m_tel),
@@ -98,34 +96,17 @@ QList<TSupplier::ColumnValue> TSupplier::ColumnValues() const
     };
 }
 
-void TSupplier::Bind(QSqlQuery &query, bool withID) const
+QList<TStatementValue> TSupplier::StatementValues(const QStringList &columns) const
 {
-    // A statement without one of these parameters simply does not take it.
-    if (withID)
-        TDMBase::SetParam(query, QStringLiteral("ID"), GetID(), TFieldType::ftInteger);
-    QStringList names;
-    QList<TFieldType> types;
-    QVariantList values;
-    for (const ColumnValue &value : ColumnValues()) {
-        names << value.column;
-        types << value.type;
-        values << value.parameter;
-    }
-    TDMBase::SetParams(query, names, types, values);
-    TDMBase::SetParam(query, QStringLiteral("ACTION_REQUEST_ID"), ActionRequestID, TFieldType::ftInteger);
-}
-
-QVariantList TSupplier::Literals(const QStringList &columns) const
-{
-    const QList<ColumnValue> values = ColumnValues();
-    QVariantList literals;
+    const QList<TStatementValue> values = StatementValues();
+    QList<TStatementValue> ordered;
     for (const QString &column : columns) {
         const auto found = std::find_if(values.begin(), values.end(),
-                                        [&](const ColumnValue &value) { return value.column == column; });
+                                        [&](const TStatementValue &value) { return value.name == column; });
         KcAssert(found != values.end(), QStringLiteral("Unknown supplier column %1").arg(column));
-        literals << found->literal;
+        ordered << *found;
     }
-    return literals;
+    return ordered;
 }
 
 void TSupplier::Logged(const std::function<void()> &step) const
@@ -150,13 +131,8 @@ void TSupplier::Quietly(const std::function<void()> &step) const
 void TSupplier::Insert()
 {
     Logged([&] {
-        if (UseParameters()) {
-            QSqlQuery query = DM().CreateQuery(kInsertColumns + kInsertParameters);
-            Bind(query, false);
-            DM().ExecQuery(query);
-        } else {
-            DM().ExecSQL(kInsertColumns + FormatPrintf(kInsertLiterals, Literals(kLiveColumns)));
-        }
+        ExecNomStatement(DM(), UseParameters(), kInsertColumns + kInsertParameters, kInsertColumns + kInsertLiterals,
+                         StatementValues(kLiveColumns));
     });
     // Stored directly: the new key is no change of the supplier's data.
     TNomenclatureObject::SetID(qint32(DM().GetLastInsertID()));
@@ -165,13 +141,8 @@ void TSupplier::Insert()
 void TSupplier::Update()
 {
     Logged([&] {
-        if (UseParameters()) {
-            QSqlQuery query = DM().CreateQuery(kUpdateParameters);
-            Bind(query, true);
-            DM().ExecQuery(query);
-        } else {
-            DM().ExecSQL(FormatPrintf(kUpdateLiterals, Literals(kLiveColumns) << GetID()));
-        }
+        ExecNomStatement(DM(), UseParameters(), kUpdateParameters, kUpdateLiterals,
+                         StatementValues(kLiveColumns) << Integer("ID", GetID()));
     });
 }
 
