@@ -167,8 +167,7 @@ bool TSupplier::SaveToDB(QString &errorText)
         DM().CommitTransaction();
         return true;
     } catch (const std::exception &e) {
-        errorText = QString::fromUtf8(e.what());
-        Quietly([&] { DM().RollbackTransaction(); });
+        errorText = RollbackAfterFailure(DM(), e);
         return false;
     }
 }

@@ -274,12 +274,7 @@ TEST_F(SupplierTest, ClearKeepsModifiedAndAssignCopiesEverythingElse)
     EXPECT_EQ(s.ActionRequestID, -1);
 
     TSQLDataPack pack(*db, *options);
-    try {
-        target.Assign(&pack);
-        ADD_FAILURE();
-    } catch (const EAssertionFailed &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Invalid assign operation on TSupplier"));
-    }
+    ExpectAssignRefused(target, pack, QStringLiteral("Invalid assign operation on TSupplier"));
 }
 
 TEST_F(SupplierTest, LoadingTrimsCodesAndReadsNullsAsEmpty)
@@ -451,19 +446,17 @@ TEST_F(SupplierTest, TheStreamCarriesEveryValueAndTheStoredModifiedFlag)
     s.SetID(15);
     for (bool modified : {true, false}) {
         s.Modified = modified;
-        TBinaryValueWriter writer;
-        s.WriteToStream(writer);
         TSupplier copy(*db, *options);
         copy.ActionRequestID = 3;
-        TBinaryValueReader reader(writer.Bytes());
-        copy.ReadFromStream(reader);
-        EXPECT_TRUE(reader.AtEnd());
+        StreamInto(s, copy);
         EXPECT_EQ(Columns(copy), Columns(s));
         EXPECT_EQ(copy.GetID(), 15);
         EXPECT_EQ(copy.ActionRequestID, -1);
         EXPECT_EQ(copy.Modified, modified);
+        TBinaryValueWriter written;
         TBinaryValueWriter again;
+        s.WriteToStream(written);
         copy.WriteToStream(again);
-        EXPECT_EQ(again.Bytes(), writer.Bytes());
+        EXPECT_EQ(again.Bytes(), written.Bytes());
     }
 }
