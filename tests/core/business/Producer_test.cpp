@@ -69,6 +69,12 @@ TEST_P(ProducerTest, EveryColumnIsSavedCopiedAndLoaded)
     EXPECT_EQ(Count(QStringLiteral("PRODUCER")), 1);
     const QString expected = QStringLiteral("т0|F|т1|т2|т3|т4|т5|т6|т7|т8|т9|т10|т11|т12");
     EXPECT_EQ(Columns(QStringLiteral("PRODUCER"), QStringLiteral("ID = 8")), expected);
+    TProducer inserted(*db, *options);
+    Fill(inserted, QStringLiteral("н"));
+    inserted.SetIsActive(true);
+    ASSERT_TRUE(inserted.SaveToDB(error)) << error.toStdString();
+    EXPECT_EQ(Columns(QStringLiteral("PRODUCER"), QStringLiteral("ID = %1").arg(inserted.GetID())),
+              QStringLiteral("н0|T|н1|н2|н3|н4|н5|н6|н7|н8|н9|н10|н11|н12"));
 
     ASSERT_TRUE(TProducer::CreateActionRequest(producer, QString(), 0, error)) << error.toStdString();
     EXPECT_EQ(Row(QStringLiteral("SELECT ACTION_ID, NOM_KEY FROM ACTION_REQUEST")), QStringLiteral("2|8"));
