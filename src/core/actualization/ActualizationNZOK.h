@@ -47,6 +47,17 @@ public:
     // The package is recorded in NZOK_UPDATE_FIX once its request is raised.
     void ApplyFixPackage(const QString &fileName);
 
+    // Inserts the history period into NHIF_PERIOD_CENTRAL at once, unless it
+    // is listed already (HistorySnapshot.cpp).
+    void RecordPeriod(const QDate &first, const QDate &last);
+    // Each records the half-month period of the file date `date` and queues
+    // the pharmacy statements that replace that period's history copy of
+    // ARTICLE_NZOK, DRUG_DISEASE or DISEASE; the list procedures take them
+    // after their last record and before their final flush.
+    void SnapshotArticleNZOK(const QDate &date);
+    void SnapshotDrugDisease(const QDate &date);
+    void SnapshotDiseases(const QDate &date);
+
     const QStringList &PharmacySQL() const { return m_pharmacySQL; }
     const QStringList &CentralSQL() const { return m_centralSQL; }
 
@@ -62,6 +73,10 @@ private:
     void FlushWhenFull();
     // Checks the program version against the range of a package's command.
     void CheckCommandVersion(const QString &command);
+    // Records the period of `date` and queues the delete and copy statements
+    // of one history table.
+    void QueueSnapshot(const QDate &date, const QString &deleteText, const QString &insertText,
+                       const QString &closingText);
 
     TDMBase &m_db;
     const TOptions &m_options;
