@@ -11,23 +11,27 @@
 
 namespace {
 
-// A number of a drug record ("." as the decimal separator); anything else raises EConvertError.
-double RecordFloat(const QString &text)
+// A number of a drug record ("." as the decimal separator); anything else
+// raises EConvertError naming `kind` ("floating point", "integer").
+template <typename Parse>
+auto RecordNumber(const QString &text, const char *kind, Parse parse)
 {
     bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
+    const auto value = parse(text.trimmed(), &ok);
     if (!ok)
-        throw EConvertError(QLatin1Char('\'') + text + QStringLiteral("' is not a valid floating point value"));
+        throw EConvertError(QLatin1Char('\'') + text + QStringLiteral("' is not a valid ") + QLatin1String(kind)
+                            + QStringLiteral(" value"));
     return value;
+}
+
+double RecordFloat(const QString &text)
+{
+    return RecordNumber(text, "floating point", [](const QString &t, bool *ok) { return t.toDouble(ok); });
 }
 
 int RecordInteger(const QString &text)
 {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    if (!ok)
-        throw EConvertError(QLatin1Char('\'') + text + QStringLiteral("' is not a valid integer value"));
-    return value;
+    return RecordNumber(text, "integer", [](const QString &t, bool *ok) { return t.toInt(ok); });
 }
 
 // The stored values a known drug keeps when a drug record changes it.
