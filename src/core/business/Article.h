@@ -101,6 +101,9 @@ public:
 private:
     friend class TArticleStatements;
     void ClearMeasureMembers();
+    // After a failed request copy: the temporary measures of the request, and
+    // an article inserted for an insert request, are removed again.
+    void DiscardWrittenRows(const TNomUpdateTablePrivateParams &params);
     // The measures of the request ActionRequestID, ordered by factor.
     void LoadMeasuresOfRequest();
     // The measures stored in MEASURE for the article's ID.

@@ -187,7 +187,35 @@ void TArticle::SaveToNomUpdateTable(const TNomUpdateTablePrivateParams &params)
     } catch (const std::exception &e) {
         LogMessage(ClassName(), QString::fromUtf8(e.what()));
         DM().RollbackTransaction();
+        DiscardWrittenRows(params);
         throw;
+    }
+}
+
+void TArticle::DiscardWrittenRows(const TNomUpdateTablePrivateParams &params)
+{
+    // Each step is tried on its own: a failure here must not hide the first one.
+    const auto quietly = [this](const QString &sql) {
+        try {
+            DM().ExecSQL(sql);
+        } catch (const std::exception &e) {
+            LogMessage(ClassName(), QString::fromUtf8(e.what()));
+        }
+    };
+    // The temporary measures already made for this request would belong to no request.
+    if (ActionRequestID > 0)
+        quietly(QStringLiteral("DELETE FROM MEASURE WHERE ARTICLE_ID = 0 AND ID IN (SELECT TEMP_ID FROM "
+                               "NOM_UPDATE_MEASURE WHERE ACTION_REQUEST_ID = %1 AND TEMP_ID > 0)")
+                    .arg(ActionRequestID));
+    // An article inserted for this very request must not stay without it: the
+    // pharmacies would never learn of it, and a later drug list would only update it.
+    if (params.UpdateAction == 1 && params.IsProcessed && GetID() >= 0) {
+        try {
+            DeleteFromDB(GetID());
+            TNomenclatureObject::SetID(-1);
+        } catch (const std::exception &e) {
+            LogMessage(ClassName(), QString::fromUtf8(e.what()));
+        }
     }
 }
 

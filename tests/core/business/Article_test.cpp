@@ -192,3 +192,22 @@ TEST_P(ArticleTest, StreamAndAssignCarryEverything)
     TProducer producer(*db, *options);
     ExpectAssignRefused(article, producer, QStringLiteral("Invalid assign operation on TArticle"));
 }
+
+// A copy that fails at its second measure: no request, no temporary measure
+// and no article inserted for it stay behind.
+TEST_P(ArticleTest, AFailedInsertRequestLeavesNothingBehind)
+{
+    db->ExecSQL(QStringLiteral("CREATE TRIGGER kc_fail_second BEFORE INSERT ON NOM_UPDATE_MEASURE FOR EACH ROW "
+                               "BEGIN IF NEW.FACTOR > 1 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'; "
+                               "END IF; END"));
+    TArticle article(*db, *options);
+    FillDrug(article, QStringLiteral("NZ5"), 30);
+    article.PrepareForActualization(true, 2);
+    QString error;
+    EXPECT_FALSE(TArticle::CreateActionRequest(article, QString(), 0, error));
+    EXPECT_TRUE(error.contains(QStringLiteral("refused"))) << error.toStdString();
+    EXPECT_EQ(article.GetID(), -1);
+    for (const char *table : {"ARTICLE", "ARTICLE_NZOK", "MEASURE", "ACTION_REQUEST", "NOM_UPDATE_ARTICLE",
+                              "NOM_UPDATE_MEASURE"})
+        EXPECT_EQ(Count(QString::fromUtf8(table)), 0) << table;
+}
