@@ -211,3 +211,27 @@ TEST_P(ArticleTest, AFailedInsertRequestLeavesNothingBehind)
                               "NOM_UPDATE_MEASURE"})
         EXPECT_EQ(Count(QString::fromUtf8(table)), 0) << table;
 }
+
+// A row without NZOK data leaves the NZOK properties as they were.
+TEST_P(ArticleTest, ARowWithoutNZOKDataKeepsTheNZOKProperties)
+{
+    db->ExecSQL(QStringLiteral("INSERT INTO ARTICLE (ID, NAME, SALE_DEFAULT_MEASURE_ID) VALUES (7, 'PLAIN', 3)"));
+    db->ExecSQL(QStringLiteral("INSERT INTO ARTICLE_INFO (ID, ADDITIONAL_INFO, SHOW_INFO_SALE_NZOK) VALUES (7, 'i', 'T')"));
+    TArticle article(*db, *options);
+    article.SetValue(afNZOK_CODE, QStringLiteral("KEEP"));
+    article.SetValue(afQUANTITY_PER_PACK, 12);
+    QSqlQuery q = db->OpenQuery(QStringLiteral("SELECT A.*, AN.*, AI.ADDITIONAL_INFO, AI.SHOW_INFO_DIRECT_SALE, "
+                                               "AI.SHOW_INFO_SALE_NZOK FROM ARTICLE A LEFT JOIN ARTICLE_NZOK AN ON "
+                                               "AN.ID = A.ID LEFT JOIN ARTICLE_INFO AI ON AI.ID = A.ID"));
+    ASSERT_TRUE(q.next());
+    article.LoadFromDataSet(q.record());
+    EXPECT_EQ(article.GetID(), 7);
+    EXPECT_EQ(article.Text(afANAME), QStringLiteral("PLAIN"));
+    EXPECT_EQ(article.Int(afSALE_DEFAULT_MEASURE_ID), 3);
+    EXPECT_EQ(article.Text(afNZOK_CODE), QStringLiteral("KEEP"));
+    EXPECT_EQ(article.Int(afQUANTITY_PER_PACK), 12);
+    EXPECT_FALSE(article.HasNZOKData);
+    EXPECT_EQ(article.Text(afADDITINAL_INFO), QStringLiteral("i"));
+    EXPECT_TRUE(article.Flag(afSHOW_ADDITIONAL_INFO_IN_SALE_NZOK));
+    EXPECT_FALSE(article.Modified);
+}
