@@ -45,7 +45,7 @@ protected:
 };
 
 // A file of an ordering case; a fix package when `fixDate` is given.
-struct Spec
+struct FileEntry
 {
     const char *name;
     const char *fixDate = nullptr;
@@ -55,7 +55,7 @@ struct Spec
 struct OrderCase
 {
     const char *what;
-    QList<Spec> files;
+    QList<FileEntry> files;
     QList<const char *> expected;
 };
 
@@ -92,7 +92,7 @@ TEST_F(FilesManagerTest, OrdersByDateThenKindThenFixIndex)
     };
     for (const OrderCase &c : cases) {
         UpdateTestApp caseApp;
-        for (const Spec &f : c.files) {
+        for (const FileEntry &f : c.files) {
             if (f.fixDate)
                 caseApp.PutFix(QLatin1String(f.name), QLatin1String(f.fixDate), QLatin1String(f.fixIndex));
             else
