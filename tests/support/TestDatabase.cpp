@@ -108,6 +108,15 @@ std::unique_ptr<TDMBase> TestDatabase::Connect()
     return db;
 }
 
+QStringList FirstColumnTexts(TDMBase &db, const QString &sql)
+{
+    QSqlQuery query = db.OpenQuery(sql);
+    QStringList texts;
+    while (query.next())
+        texts << query.value(0).toString();
+    return texts;
+}
+
 void DatabaseTest::SetUp()
 {
     // Throws (failing the test before its body runs) when the server is missing.

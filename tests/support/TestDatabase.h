@@ -41,6 +41,9 @@ private:
     std::unique_ptr<TOptions> m_options;
 };
 
+// The first column of every row of `sql`, as texts, in the query's order.
+QStringList FirstColumnTexts(TDMBase &db, const QString &sql);
+
 // Fixture: each test gets its own database and a connection to it.
 class DatabaseTest : public ::testing::Test
 {

@@ -19,11 +19,8 @@ protected:
     }
     QString Ids(const QString &table)
     {
-        QSqlQuery q = db->OpenQuery(QStringLiteral("SELECT CONCAT(ID, '/', PHARM_ID) FROM %1 ORDER BY ID, PHARM_ID").arg(table));
-        QStringList ids;
-        while (q.next())
-            ids << q.value(0).toString();
-        return ids.join(QLatin1Char(' '));
+        return FirstColumnTexts(*db, QStringLiteral("SELECT CONCAT(ID, '/', PHARM_ID) FROM %1 ORDER BY ID, PHARM_ID").arg(table))
+            .join(QLatin1Char(' '));
     }
 };
 

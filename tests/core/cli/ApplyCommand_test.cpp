@@ -45,14 +45,7 @@ protected:
             cli.Run(QStringList{QStringLiteral("--config"), ini, QStringLiteral("apply"), folder} + extra, m_dir.path());
         return {run.exitCode, run.out.split(QLatin1Char('\n')), run.err};
     }
-    QStringList FixRows()
-    {
-        QSqlQuery q = db->OpenQuery(QStringLiteral("SELECT FILE_NAME FROM NZOK_UPDATE_FIX ORDER BY ID"));
-        QStringList names;
-        while (q.next())
-            names << q.value(0).toString();
-        return names;
-    }
+    QStringList FixRows() { return FirstColumnTexts(*db, QStringLiteral("SELECT FILE_NAME FROM NZOK_UPDATE_FIX ORDER BY ID")); }
     // The requests of a run are processed by the chain.
     void ProcessRequests() { db->ExecSQL(QStringLiteral("UPDATE ACTION_REQUEST SET IS_PROCESSED = 'T'")); }
 

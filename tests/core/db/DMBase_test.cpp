@@ -38,11 +38,7 @@ TEST_F(DMBaseTest, BackslashesAndApostrophesInLiteralsKeepTheirMeaning)
     for (const QString &value : values)
         db->ExecSQL(TDMBase::BuildLiteralSQL(QStringLiteral("insert into T_PROBE (NAME) values (:NAME)"),
                                              {QStringLiteral("NAME")}, {ftString}, {value}));
-    QSqlQuery query = db->OpenQuery(QStringLiteral("select NAME from T_PROBE order by ID"));
-    QStringList read;
-    while (query.next())
-        read << query.value(0).toString();
-    EXPECT_EQ(read, values);
+    EXPECT_EQ(FirstColumnTexts(*db, QStringLiteral("select NAME from T_PROBE order by ID")), values);
 }
 
 TEST_F(DMBaseTest, ParametersCarryTheirTypes)

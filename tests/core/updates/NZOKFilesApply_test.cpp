@@ -62,14 +62,7 @@ protected:
     }
     // The run folder named by the log's second line.
     QString RunDir(const QStringList &lines) const { return lines.value(1).section(QStringLiteral(": "), 1); }
-    QStringList FixRows()
-    {
-        QSqlQuery q = db->OpenQuery(QStringLiteral("SELECT FILE_NAME FROM NZOK_UPDATE_FIX ORDER BY ID"));
-        QStringList names;
-        while (q.next())
-            names << q.value(0).toString();
-        return names;
-    }
+    QStringList FixRows() { return FirstColumnTexts(*db, QStringLiteral("SELECT FILE_NAME FROM NZOK_UPDATE_FIX ORDER BY ID")); }
 
     // The log file holds exactly the lines shown, in Windows-1251 with CR LF.
     void ExpectLogFileMatches()
