@@ -1,3 +1,4 @@
+#include "ScopedTempDir.h"
 #include "foundation/Errors.h"
 #include "foundation/TempFolders.h"
 #include "QtPrinters.h"
@@ -22,31 +23,18 @@ mode_t ModeOf(const QString &path)
     return lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : mode_t(-1);
 }
 
-// Points the system's temporary folder (TMPDIR) at a test folder.
+// The system's temporary folder (TMPDIR) points at a folder of the test's own.
 class TempFoldersTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(root.isValid());
-        const char *old = std::getenv("TMPDIR");
-        oldTmp = old ? QByteArray(old) : QByteArray();
-        hadTmp = old != nullptr;
-        qputenv("TMPDIR", QFile::encodeName(root.path()));
-        ASSERT_EQ(QDir::tempPath(), root.path());
+        ASSERT_TRUE(root.IsValid());
+        ASSERT_EQ(QDir::tempPath(), root.Path());
     }
-    void TearDown() override
-    {
-        if (hadTmp)
-            qputenv("TMPDIR", oldTmp);
-        else
-            qunsetenv("TMPDIR");
-    }
-    QString Private() const { return root.path() + QStringLiteral("/kcentral-%1").arg(geteuid()); }
+    QString Private() const { return root.Path() + QStringLiteral("/kcentral-%1").arg(geteuid()); }
 
-    QTemporaryDir root;
-    QByteArray oldTmp;
-    bool hadTmp = false;
+    ScopedTempDir root;
 };
 
 TEST_F(TempFoldersTest, TheTemporaryFolderIsAPrivateFolderOfTheUser)

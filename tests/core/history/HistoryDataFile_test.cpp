@@ -1,5 +1,6 @@
 #include "ContainerBuilder.h"
 #include "QtPrinters.h"
+#include "ScopedTempDir.h"
 #include "TestFiles.h"
 #include "foundation/Errors.h"
 #include "foundation/FileUtils.h"
@@ -33,6 +34,7 @@ QByteArray Descriptor(const char *start, const char *end)
 
 TEST(HistoryDataFile, PeriodFromTheNameOrElseTheDescriptor)
 {
+    const ScopedTempDir ownTemp; // other tests make history folders of their own meanwhile
     QTemporaryDir dir;
     const QByteArray januaryEnd = ContainerBuilder()
                                       .Add(QStringLiteral("NHIF_DIS_HIST_1.txt"), QByteArrayLiteral("<ROW></ROW>"))
@@ -103,6 +105,7 @@ TEST(HistoryDataFile, UnpackGivesTheFilesOfAFreshFolderEachTime)
 
 TEST(HistoryDataFile, AnUnreadableContainerIsAnErrorAndLeavesNoFolder)
 {
+    const ScopedTempDir ownTemp; // other tests make history folders of their own meanwhile
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("history.nhfz.zip"));
     WriteFileBytes(path, ContainerBuilder().Add(QStringLiteral("a.txt"), QByteArrayLiteral("abc")).Count(2).Bytes());
