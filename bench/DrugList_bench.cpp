@@ -1,0 +1,228 @@
+// The NZOK drug list on the real database, for a generated list of N drugs
+// (the benchmark's argument): a first load into an empty nomenclature, an
+// unchanged second load, then a load with 5 % changed and 1 % new drugs.
+// Each load reports its wall time, the round trips to the server per record
+// (the session's "Questions" counter) with the requests' own writes counted
+// apart, the requests raised and the peak memory of the process. The
+// requests' own cost is measured by raising the same requests again alone:
+// the same system-operation scripts, and every article and producer request
+// loaded from its copy and raised once more (as an update, which writes no
+// live rows: a lower bound of what the load's requests cost).
+#include "RecordingOperator.h"
+#include "TestDatabase.h"
+#include "actualization/ActualizationNZOK.h"
+#include "business/Article.h"
+#include "business/MeasureName.h"
+#include "business/Producer.h"
+#include "business/SQLDataPack.h"
+#include "db/DMBase.h"
+#include "foundation/Cp1251.h"
+#include "foundation/TextLinesFile.h"
+#include "TestFiles.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int kPharmacies = 10;
+constexpr int kProducers = 150;
+
+void EnsureApplication()
+{
+    static int argc = 1;
+    static char name[] = "kcbench";
+    static char *argv[] = {name, nullptr};
+    if (!QCoreApplication::instance())
+        static QCoreApplication app(argc, argv);
+}
+
+bool Ready(benchmark::State &state)
+{
+    EnsureApplication();
+    const QString missing = TestDatabase::MissingServerReason();
+    if (!missing.isEmpty())
+        state.SkipWithError(missing.toStdString().c_str());
+    return missing.isEmpty();
+}
+
+// Peak resident memory of the process, in MiB.
+double PeakMiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+// Drug `i` of a list: one of kProducers producers and of three unit measures.
+QStringList DrugRecord(int i, bool changed, bool renamedProducer)
+{
+    const QString code = QStringLiteral("D%1").arg(i, 6, 10, QLatin1Char('0'));
+    const QString producer = renamedProducer ? QStringLiteral("НОВ ПРОИЗВОДИТЕЛ %1").arg(i % 7)
+                                             : QStringLiteral("ПРОИЗВОДИТЕЛ %1").arg(i % kProducers);
+    static const QString measures[] = {QStringLiteral("ТАБЛЕТКИ"), QStringLiteral("КАПСУЛИ"), QStringLiteral("АМПУЛИ")};
+    const int perPack = 10 + i % 3 * 10;
+    return {QStringLiteral("N02BA%1").arg(i % 100, 2, 10, QLatin1Char('0')), QStringLiteral("GENERIC %1").arg(i % 500), code,
+            QStringLiteral("ЛЕКАРСТВО %1").arg(i), producer, QStringLiteral("%1 MG").arg(100 + i % 9 * 50), QString(),
+            QString::number(perPack), measures[i % 3], QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0"),
+            QString::number(i % 40), QStringLiteral("0"), QString::number(1.25 + i % 100 + (changed ? 0.5 : 0.0), 'f', 2),
+            QStringLiteral("0"), QString::number(i % 2)};
+}
+
+// The list of `count` drugs; with `changes` every 20th drug is changed (most
+// in the amount, some in the producer or the quantity per pack) and 1 % new
+// drugs are appended, a few of them with new producers.
+QByteArray DrugList(int count, bool changes)
+{
+    QString text;
+    for (int i = 0; i < count; ++i) {
+        QStringList record = DrugRecord(i, changes && i % 20 == 0, false);
+        if (changes && i % 200 == 0)
+            record[4] = QStringLiteral("ПРОИЗВОДИТЕЛ %1").arg((i + 1) % kProducers);
+        if (changes && i % 400 == 20)
+            record[7] = QString::number(record.at(7).toInt() + 5);
+        text += record.join(QLatin1Char('|')) + QStringLiteral("\r\n");
+    }
+    if (changes)
+        for (int i = count; i < count + count / 100; ++i)
+            text += DrugRecord(i, false, i % 10 == 0).join(QLatin1Char('|')) + QStringLiteral("\r\n");
+    return Cp1251::encode(text);
+}
+
+struct Chain
+{
+    Chain()
+    {
+        database = std::make_unique<TestDatabase>();
+        db = database->Connect();
+        QStringList rows;
+        for (int i = 1; i <= kPharmacies; ++i)
+            rows << QStringLiteral("(%1, 'Аптека %1')").arg(i);
+        db->ExecSQL(QStringLiteral("INSERT INTO PHARMACY (ID, NAME) VALUES ") + rows.join(QLatin1Char(',')));
+        db->ExecSQL(QStringLiteral("INSERT INTO MEASURE_NAME (NAME, SHORT_NAME) VALUES ('Опаковка', 'оп.'), "
+                                   "('ТАБЛЕТКИ', 'табл.')"));
+        rows.clear();
+        for (int i = 0; i < kProducers / 2; ++i)
+            rows << QStringLiteral("('ПРОИЗВОДИТЕЛ %1', 'T')").arg(i);
+        db->ExecSQL(QStringLiteral("INSERT INTO PRODUCER (NAME, IS_ACTIVE) VALUES ") + rows.join(QLatin1Char(',')));
+        options = database->MakeOptions(QStringLiteral("SQLCmdFilesFolder=%1/scripts\r\n").arg(database->AppDir()));
+    }
+    ~Chain() { options.reset(); }
+
+    qint64 Questions()
+    {
+        QSqlQuery q = db->OpenQuery(QStringLiteral("SHOW SESSION STATUS LIKE 'Questions'"));
+        return q.next() ? q.value(1).toLongLong() : 0;
+    }
+    int LastRequest() { return db->GetValue(QStringLiteral("SELECT COALESCE(MAX(ID), 0) FROM ACTION_REQUEST")).toInt(); }
+
+    std::unique_ptr<TestDatabase> database;
+    std::unique_ptr<TDMBase> db;
+    std::unique_ptr<TOptions> options;
+};
+
+struct Figures
+{
+    double seconds = 0;
+    qint64 roundTrips = 0;
+    int requests = 0;
+};
+
+// Raises again, alone, every request after `after`: the scripts of the
+// system operations, the article, producer and measure-name copies.
+Figures RaiseAgain(Chain &chain, int after, int last)
+{
+    Figures figures;
+    const qint64 before = chain.Questions();
+    QElapsedTimer timer;
+    timer.start();
+    QSqlQuery q = chain.db->OpenQuery(
+        QStringLiteral("SELECT ID, NOM_ID FROM ACTION_REQUEST WHERE ID > %1 AND ID <= %2 ORDER BY ID").arg(after).arg(last));
+    QList<std::pair<int, int>> requests;
+    while (q.next())
+        requests << std::pair{q.value(0).toInt(), q.value(1).toInt()};
+    QString error;
+    for (const auto &[id, kind] : requests) {
+        std::unique_ptr<TNomenclatureObject> object;
+        if (kind == 6) {
+            auto pack = std::make_unique<TSQLDataPack>(*chain.db, *chain.options);
+            pack->SQLFB = LoadTextLines(pack->FirebirdScriptFile(id));
+            pack->SQLMy = LoadTextLines(pack->MySQLScriptFile(id));
+            pack->SetID(0);
+            object = std::move(pack);
+        } else if (kind == 1) {
+            object = std::make_unique<TArticle>(*chain.db, *chain.options);
+        } else if (kind == 4) {
+            object = std::make_unique<TProducer>(*chain.db, *chain.options);
+        } else {
+            object = std::make_unique<TMeasureName>(*chain.db, *chain.options);
+        }
+        if (kind != 6)
+            object->LoadFromNomUpdateTable(id);
+        TNomenclatureObject::CreateActionRequest(*object, QStringLiteral("again"), 0, error);
+        ++figures.requests;
+    }
+    figures.seconds = timer.nsecsElapsed() / 1e9;
+    figures.roundTrips = chain.Questions() - before;
+    return figures;
+}
+
+// Applies `list` as of `date` and reports it under `phase`.
+void Load(benchmark::State &state, Chain &chain, const char *phase, const QByteArray &list, const QDate &date,
+          int records)
+{
+    const QString file = chain.database->AppDir() + QStringLiteral("/ANEWDRUG-%1.txt").arg(QLatin1String(phase));
+    WriteFileBytes(file, list);
+    RecordingOperator ui;
+    TActualizationNZOK engine(*chain.db, *chain.options, ui);
+    const int firstRequest = chain.LastRequest();
+    const qint64 before = chain.Questions();
+    QElapsedTimer timer;
+    timer.start();
+    engine.UpdateDrugs(file, date);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    const qint64 roundTrips = chain.Questions() - before;
+    const int lastRequest = chain.LastRequest();
+    const double peak = PeakMiB();
+    const Figures alone = RaiseAgain(chain, firstRequest, lastRequest);
+    const double own = double(roundTrips - alone.roundTrips) / records;
+    std::printf("%-9s N=%-6d wall %8.2f s | round trips %7lld (%.4f per record; %.4f per record without the "
+                "requests' writes) | requests %5d, alone %7.2f s, %lld round trips (load/alone %.2f) | messages %lld | "
+                "peak %.1f MiB\n",
+                phase, records, seconds, static_cast<long long>(roundTrips), double(roundTrips) / records, own,
+                lastRequest - firstRequest, alone.seconds, static_cast<long long>(alone.roundTrips),
+                seconds / alone.seconds, static_cast<long long>(engine.Messages.size()), peak);
+    std::fflush(stdout);
+    const std::string prefix(phase);
+    state.counters[prefix + "_s"] = seconds;
+    state.counters[prefix + "_trips_per_record"] = own;
+    state.counters[prefix + "_requests"] = lastRequest - firstRequest;
+    state.counters[prefix + "_vs_requests_alone"] = seconds / alone.seconds;
+    state.counters["peak_MiB"] = peak;
+}
+
+void BM_DrugList(benchmark::State &state)
+{
+    if (!Ready(state))
+        return;
+    const int count = int(state.range(0));
+    for (auto _ : state) {
+        Chain chain;
+        const QByteArray list = DrugList(count, false);
+        Load(state, chain, "first", list, QDate(2011, 3, 1), count);
+        Load(state, chain, "unchanged", list, QDate(2011, 3, 15), count);
+        Load(state, chain, "changed", DrugList(count, true), QDate(2011, 4, 1), count + count / 100);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_DrugList)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
