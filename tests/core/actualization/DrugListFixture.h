@@ -2,6 +2,7 @@
 
 #include "ActualizationFixture.h"
 #include "foundation/Cp1251.h"
+#include "history/HistoryMetadata.h"
 
 #include <QSqlQuery>
 
@@ -14,6 +15,7 @@ protected:
     void SetUp() override
     {
         ActualizationTest::SetUp();
+        EnsureHistoryMetadata(*db, ui);
         db->ExecSQL(QStringLiteral("INSERT INTO MEASURE_NAME (ID, NAME, SHORT_NAME) VALUES (1, 'Опаковка', 'оп.'), "
                                    "(2, 'ТАБЛЕТКИ', 'табл.'), (3, 'АМПУЛИ', 'амп.')"));
         db->ExecSQL(QStringLiteral("INSERT INTO PRODUCER (ID, NAME, IS_ACTIVE) VALUES (1, 'СОФАРМА', 'T'), "
