@@ -9,6 +9,7 @@
 // loaded from its copy and raised once more (as an update, which writes no
 // live rows: a lower bound of what the load's requests cost).
 #include "RecordingOperator.h"
+#include "DatabaseBench.h"
 #include "TestDatabase.h"
 #include "actualization/ActualizationNZOK.h"
 #include "business/Article.h"
@@ -35,24 +36,6 @@ namespace {
 
 constexpr int kPharmacies = 10;
 constexpr int kProducers = 150;
-
-void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "kcbench";
-    static char *argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        static QCoreApplication app(argc, argv);
-}
-
-bool Ready(benchmark::State &state)
-{
-    EnsureApplication();
-    const QString missing = TestDatabase::MissingServerReason();
-    if (!missing.isEmpty())
-        state.SkipWithError(missing.toStdString().c_str());
-    return missing.isEmpty();
-}
 
 // Peak resident memory of the process, in MiB.
 double PeakMiB()

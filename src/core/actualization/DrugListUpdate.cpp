@@ -111,8 +111,8 @@ void TDrugListUpdate::AddNewDrug()
     if (m_storedCodes.Contains(code))
         throw EKCentralError(FormatPrintf(
             QStringLiteral("Лекарството с НЗОК код %s не е добавено като нова стока: кодът вече е записан в "
-                           "ARTICLE_NZOK, но стоката няма производител, атомарна мярка или мерна единица в централната "
-                           "база данни и затова не е сравнена със списъка."),
+                           "ARTICLE_NZOK, но стоката му липсва или няма производител, атомарна мярка или мерна единица "
+                           "в централната база данни и затова не е сравнена със списъка."),
             {code}));
     if (m_createdCodes.Contains(code))
         throw EKCentralError(FormatPrintf(
@@ -196,39 +196,38 @@ TCollatedMap &TDrugListUpdate::MeasureNames()
 int TDrugListUpdate::ProducerIdFor()
 {
     const QString name = m_article.ActualizationProducerName;
-    int id = Producers().Find(name);
+    const int id = Producers().Find(name);
     if (id != -1)
         return id;
-    m_engine.FlushStatements();
     TProducer producer(m_db, m_options);
     producer.SetProdName(name);
     producer.SetIsActive(true);
-    QString error;
-    if (!TNomenclatureObject::CreateActionRequest(producer, QStringLiteral("акт.НЗОК - нов производител"), 0, error))
-        throw EKCentralError(QStringLiteral("Грешка при създаване на заявка за нов производител ") + producer.ProdName()
-                             + QStringLiteral(" при позиция ") + Code() + QStringLiteral("\r\n") + error);
-    id = producer.GetID();
-    m_producers.Insert(name, id);
-    return id;
+    return RaiseNewName(m_producers, name, producer, QStringLiteral("акт.НЗОК - нов производител"),
+                        QStringLiteral("Грешка при създаване на заявка за нов производител "));
 }
 
 int TDrugListUpdate::MeasureNameIdFor()
 {
     const QString name = m_article.ActualizationMeasureName;
-    int id = MeasureNames().Find(name);
+    const int id = MeasureNames().Find(name);
     if (id != -1)
         return id;
-    m_engine.FlushStatements();
     TMeasureName measureName(m_db, m_options);
     measureName.ANAME = name;
     measureName.SHORT_NAME = name;
+    return RaiseNewName(m_measureNames, name, measureName, QStringLiteral("акт. НЗОК - нова мярка"),
+                        QStringLiteral("Грешка при създаване на заявка за нова мерна единица "));
+}
+
+int TDrugListUpdate::RaiseNewName(TCollatedMap &known, const QString &name, TNomenclatureObject &object,
+                                  const QString &remark, const QString &failure)
+{
+    m_engine.FlushStatements();
     QString error;
-    if (!TNomenclatureObject::CreateActionRequest(measureName, QStringLiteral("акт. НЗОК - нова мярка"), 0, error))
-        throw EKCentralError(QStringLiteral("Грешка при създаване на заявка за нова мерна единица ") + measureName.ANAME
-                             + QStringLiteral(" при позиция ") + Code() + QStringLiteral("\r\n") + error);
-    id = measureName.GetID();
-    m_measureNames.Insert(name, id);
-    return id;
+    if (!TNomenclatureObject::CreateActionRequest(object, remark, 0, error))
+        throw EKCentralError(failure + name + QStringLiteral(" при позиция ") + Code() + QStringLiteral("\r\n") + error);
+    known.Insert(name, object.GetID());
+    return object.GetID();
 }
 
 void TDrugListUpdate::ReleaseInactiveAfterDate(const QString &code)

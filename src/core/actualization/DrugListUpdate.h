@@ -50,9 +50,6 @@ public:
     // Whether the stored value equals the record's value under `kind`.
     static bool FieldEquals(const QVariant &stored, const QVariant &value, TDrugCompareKind kind);
 
-    // The current article (filled from the record being applied).
-    TArticle &Article() { return m_article; }
-
 private:
     // The work before the first record: snapshot, quantity normalisation,
     // deactivation of every drug, the inactive-after date.
@@ -60,6 +57,11 @@ private:
     void ApplyRecord(const QStringList &fields);
     void AddNewDrug();
     void UpdateKnownDrug(const TDrugSnapshot::TRow &stored);
+    // Raises `object`, new under `name`, with `remark` after flushing the
+    // statements before it; keeps its new id in `known`. A refusal raises
+    // `failure` with the name, the drug's code and the reason.
+    int RaiseNewName(TCollatedMap &known, const QString &name, TNomenclatureObject &object, const QString &remark,
+                     const QString &failure);
     QVariant Stored(const TDrugSnapshot::TRow &row, const QString &field) const;
     QString Code() const;
     // A code between the apostrophes of a statement: its own apostrophes

@@ -186,7 +186,7 @@ QVariant TArticleSubstitudes::DisplayValue(qsizetype index, const QString &field
     if (field.compare(QLatin1String("ArticleID"), Qt::CaseInsensitive) == 0)
         return entry.ArticleID;
     if (field.compare(QLatin1String("CyrName"), Qt::CaseInsensitive) == 0)
-        return entry.CyrName;
+        return entry.CyrName.left(DisplayFields().at(1).size);
     return {};
 }
 
