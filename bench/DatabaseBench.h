@@ -1,10 +1,14 @@
 #pragma once
 
 #include "TestDatabase.h"
+#include "db/DMBase.h"
 
 #include <QCoreApplication>
+#include <QSqlQuery>
 
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 // Benchmarks on the real database need a Qt application (for the SQL driver)
 // and the test server's settings.
@@ -26,4 +30,19 @@ inline bool Ready(benchmark::State &state)
     if (!missing.isEmpty())
         state.SkipWithError(missing.toStdString().c_str());
     return missing.isEmpty();
+}
+
+// The statements the session of `db` has sent so far, this reading included.
+inline qint64 SessionQuestions(TDMBase &db)
+{
+    QSqlQuery q = db.OpenQuery(QStringLiteral("SHOW SESSION STATUS LIKE 'Questions'"));
+    return q.next() ? q.value(1).toLongLong() : 0;
+}
+
+// The peak resident memory of the process, in MiB.
+inline double PeakMemoryMiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
 }

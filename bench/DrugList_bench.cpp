@@ -8,9 +8,10 @@
 // the same system-operation scripts, and every article and producer request
 // loaded from its copy and raised once more (as an update, which writes no
 // live rows: a lower bound of what the load's requests cost).
-#include "RecordingOperator.h"
 #include "DatabaseBench.h"
+#include "RecordingOperator.h"
 #include "TestDatabase.h"
+#include "TestFiles.h"
 #include "actualization/ActualizationNZOK.h"
 #include "business/Article.h"
 #include "business/MeasureName.h"
@@ -19,15 +20,13 @@
 #include "db/DMBase.h"
 #include "foundation/Cp1251.h"
 #include "foundation/TextLinesFile.h"
-#include "TestFiles.h"
+#include "history/HistoryMetadata.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSqlQuery>
 
 #include <benchmark/benchmark.h>
-
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <memory>
@@ -36,14 +35,6 @@ namespace {
 
 constexpr int kPharmacies = 10;
 constexpr int kProducers = 150;
-
-// Peak resident memory of the process, in MiB.
-double PeakMiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
 
 // Drug `i` of a list: one of kProducers producers and of three unit measures.
 QStringList DrugRecord(int i, bool changed, bool renamedProducer)
@@ -97,14 +88,12 @@ struct Chain
             rows << QStringLiteral("('ПРОИЗВОДИТЕЛ %1', 'T')").arg(i);
         db->ExecSQL(QStringLiteral("INSERT INTO PRODUCER (NAME, IS_ACTIVE) VALUES ") + rows.join(QLatin1Char(',')));
         options = database->MakeOptions(QStringLiteral("SQLCmdFilesFolder=%1/scripts\r\n").arg(database->AppDir()));
+        RecordingOperator ui;
+        EnsureHistoryMetadata(*db, ui);
     }
     ~Chain() { options.reset(); }
 
-    qint64 Questions()
-    {
-        QSqlQuery q = db->OpenQuery(QStringLiteral("SHOW SESSION STATUS LIKE 'Questions'"));
-        return q.next() ? q.value(1).toLongLong() : 0;
-    }
+    qint64 Questions() { return SessionQuestions(*db); }
     int LastRequest() { return db->GetValue(QStringLiteral("SELECT COALESCE(MAX(ID), 0) FROM ACTION_REQUEST")).toInt(); }
 
     std::unique_ptr<TestDatabase> database;
@@ -119,19 +108,17 @@ struct Figures
     int requests = 0;
 };
 
-// Raises again, alone, every request after `after`: the scripts of the
-// system operations, the article, producer and measure-name copies.
+// Raises again, alone, every request after `after` up to `last`: the scripts
+// of the system operations, the article, producer and measure-name copies.
+// Only the raising itself is timed and counted.
 Figures RaiseAgain(Chain &chain, int after, int last)
 {
-    Figures figures;
-    const qint64 before = chain.Questions();
-    QElapsedTimer timer;
-    timer.start();
     QSqlQuery q = chain.db->OpenQuery(
         QStringLiteral("SELECT ID, NOM_ID FROM ACTION_REQUEST WHERE ID > %1 AND ID <= %2 ORDER BY ID").arg(after).arg(last));
     QList<std::pair<int, int>> requests;
     while (q.next())
         requests << std::pair{q.value(0).toInt(), q.value(1).toInt()};
+    Figures figures;
     QString error;
     for (const auto &[id, kind] : requests) {
         std::unique_ptr<TNomenclatureObject> object;
@@ -150,17 +137,21 @@ Figures RaiseAgain(Chain &chain, int after, int last)
         }
         if (kind != 6)
             object->LoadFromNomUpdateTable(id);
+        const qint64 before = chain.Questions();
+        QElapsedTimer timer;
+        timer.start();
         TNomenclatureObject::CreateActionRequest(*object, QStringLiteral("again"), 0, error);
+        figures.seconds += timer.nsecsElapsed() / 1e9;
+        figures.roundTrips += chain.Questions() - before - 1; // the reading itself is counted
         ++figures.requests;
     }
-    figures.seconds = timer.nsecsElapsed() / 1e9;
-    figures.roundTrips = chain.Questions() - before;
     return figures;
 }
 
-// Applies `list` as of `date` and reports it under `phase`.
+// Applies `list` as of `date` and reports it under `phase`; with `alone` its
+// requests are raised again alone to compare (the first load, all new, is not).
 void Load(benchmark::State &state, Chain &chain, const char *phase, const QByteArray &list, const QDate &date,
-          int records)
+          int records, bool alone)
 {
     const QString file = chain.database->AppDir() + QStringLiteral("/ANEWDRUG-%1.txt").arg(QLatin1String(phase));
     WriteFileBytes(file, list);
@@ -172,23 +163,24 @@ void Load(benchmark::State &state, Chain &chain, const char *phase, const QByteA
     timer.start();
     engine.UpdateDrugs(file, date);
     const double seconds = timer.nsecsElapsed() / 1e9;
-    const qint64 roundTrips = chain.Questions() - before;
+    const qint64 roundTrips = chain.Questions() - before - 1;
     const int lastRequest = chain.LastRequest();
-    const double peak = PeakMiB();
-    const Figures alone = RaiseAgain(chain, firstRequest, lastRequest);
-    const double own = double(roundTrips - alone.roundTrips) / records;
+    const double peak = PeakMemoryMiB();
+    const Figures again = alone ? RaiseAgain(chain, firstRequest, lastRequest) : Figures{};
+    const double own = double(roundTrips - again.roundTrips) / records;
     std::printf("%-9s N=%-6d wall %8.2f s | round trips %7lld (%.4f per record; %.4f per record without the "
                 "requests' writes) | requests %5d, alone %7.2f s, %lld round trips (load/alone %.2f) | messages %lld | "
                 "peak %.1f MiB\n",
                 phase, records, seconds, static_cast<long long>(roundTrips), double(roundTrips) / records, own,
-                lastRequest - firstRequest, alone.seconds, static_cast<long long>(alone.roundTrips),
-                seconds / alone.seconds, static_cast<long long>(engine.Messages.size()), peak);
+                lastRequest - firstRequest, again.seconds, static_cast<long long>(again.roundTrips),
+                again.seconds > 0 ? seconds / again.seconds : 0.0, static_cast<long long>(engine.Messages.size()), peak);
     std::fflush(stdout);
     const std::string prefix(phase);
     state.counters[prefix + "_s"] = seconds;
     state.counters[prefix + "_trips_per_record"] = own;
     state.counters[prefix + "_requests"] = lastRequest - firstRequest;
-    state.counters[prefix + "_vs_requests_alone"] = seconds / alone.seconds;
+    if (alone)
+        state.counters[prefix + "_vs_requests_alone"] = seconds / again.seconds;
     state.counters["peak_MiB"] = peak;
 }
 
@@ -200,9 +192,9 @@ void BM_DrugList(benchmark::State &state)
     for (auto _ : state) {
         Chain chain;
         const QByteArray list = DrugList(count, false);
-        Load(state, chain, "first", list, QDate(2011, 3, 1), count);
-        Load(state, chain, "unchanged", list, QDate(2011, 3, 15), count);
-        Load(state, chain, "changed", DrugList(count, true), QDate(2011, 4, 1), count + count / 100);
+        Load(state, chain, "first", list, QDate(2011, 3, 1), count, false);
+        Load(state, chain, "unchanged", list, QDate(2011, 3, 15), count, true);
+        Load(state, chain, "changed", DrugList(count, true), QDate(2011, 4, 1), count + count / 100, true);
     }
 }
 

@@ -3,6 +3,7 @@
 // included), against the same requests raised alone. Reports wall time, the
 // round trips to the central database per record beyond those of the
 // request writes, the requests raised and the peak memory.
+#include "DatabaseBench.h"
 #include "RecordingOperator.h"
 #include "TestDatabase.h"
 #include "TestFiles.h"
@@ -18,31 +19,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 #include <memory>
 
 namespace {
 
 constexpr int kPharmacies = 50;
-
-void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "kcbench";
-    static char *argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        static QCoreApplication app(argc, argv);
-}
-
-bool Ready(benchmark::State &state)
-{
-    EnsureApplication();
-    const QString missing = TestDatabase::MissingServerReason();
-    if (!missing.isEmpty())
-        state.SkipWithError(missing.toStdString().c_str());
-    return missing.isEmpty();
-}
 
 // A chain of 50 pharmacies with the history tables, known diseases and suppliers.
 struct Chain
@@ -76,11 +57,7 @@ struct Chain
     static QString Code(int i) { return QStringLiteral("C%1").arg(i % 9000, 5, 10, QLatin1Char('0')); }
     static QString Mkb(int i) { return QStringLiteral("A%1.%2").arg(i / 10 % 1000, 3, 10, QLatin1Char('0')).arg(i % 10); }
 
-    qint64 Questions()
-    {
-        QSqlQuery q = db->OpenQuery(QStringLiteral("SHOW SESSION STATUS LIKE 'Questions'"));
-        return q.next() ? q.value(1).toLongLong() : 0;
-    }
+    qint64 Questions() { return SessionQuestions(*db); }
     int RequestCount() { return db->GetValue(QStringLiteral("SELECT COUNT(*) FROM ACTION_REQUEST")).toInt(); }
 
     std::unique_ptr<TestDatabase> database;
@@ -105,13 +82,6 @@ const ListKind kKinds[] = {
     {ukDiseases, "MKBPHARM-15-03-2011.NIU",
      [](int i) { return Chain::Mkb(i) + QStringLiteral("|Заболяване „%1“|%2").arg(i).arg(i % 2); }},
 };
-
-long PeakMemoryKiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 // Applies a generated list of state.range(1) records of kKinds[state.range(0)];
 // then raises the same number of requests with the same statements alone.
@@ -173,7 +143,7 @@ void BM_ListEndToEnd(benchmark::State &state)
         state.counters["requests_alone_ms"] = aloneNs / 1e6;
         state.counters["time_ratio"] = listNs / aloneNs;
         state.counters["round_trips_per_record"] = double(listQuestions - aloneQuestions) / records;
-        state.counters["peak_rss_MiB"] = double(PeakMemoryKiB()) / 1024.0;
+        state.counters["peak_rss_MiB"] = PeakMemoryMiB();
     }
 }
 

@@ -3,8 +3,8 @@
 // Reports requests per second and where the time of a request goes: the
 // database (request row and status rows), building the statement texts, and
 // writing the two script files.
-#include "RecordingOperator.h"
 #include "DatabaseBench.h"
+#include "RecordingOperator.h"
 #include "TestDatabase.h"
 #include "actualization/ActualizationNZOK.h"
 #include "business/SQLDataPack.h"
