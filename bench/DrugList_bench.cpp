@@ -1,13 +1,14 @@
 // The NZOK drug list on the real database, for a generated list of N drugs
-// (the benchmark's argument): a first load into an empty nomenclature, an
-// unchanged second load, then a load with 5 % changed and 1 % new drugs.
+// (the benchmark's argument): a first load into an empty nomenclature (for N
+// above 1,000 the drugs are stored directly instead), an unchanged second
+// load, then a load with 5 % changed and 1 % new drugs.
 // Each load reports its wall time, the round trips to the server per record
 // (the session's "Questions" counter) with the requests' own writes counted
 // apart, the requests raised and the peak memory of the process. The
 // requests' own cost is measured by raising the same requests again alone:
-// the same system-operation scripts, and every article and producer request
-// loaded from its copy and raised once more (as an update, which writes no
-// live rows: a lower bound of what the load's requests cost).
+// the same system-operation scripts, and every article, producer and
+// measure-name request loaded from its copy and raised once more (an insert
+// as an insert, which saves the object into the live tables first).
 #include "DatabaseBench.h"
 #include "RecordingOperator.h"
 #include "TestDatabase.h"
@@ -19,6 +20,7 @@
 #include "business/SQLDataPack.h"
 #include "db/DMBase.h"
 #include "foundation/Cp1251.h"
+#include "foundation/SqlText.h"
 #include "foundation/TextLinesFile.h"
 #include "history/HistoryMetadata.h"
 
@@ -30,11 +32,14 @@
 
 #include <cstdio>
 #include <memory>
+#include <tuple>
 
 namespace {
 
 constexpr int kPharmacies = 10;
 constexpr int kProducers = 150;
+// Longer lists are stored directly instead of loaded first.
+constexpr int kLoadedFirst = 1000;
 
 // Drug `i` of a list: one of kProducers producers and of three unit measures.
 QStringList DrugRecord(int i, bool changed, bool renamedProducer)
@@ -101,6 +106,73 @@ struct Chain
     std::unique_ptr<TOptions> options;
 };
 
+// Stores drugs 0..count-1 as a first load leaves them, without its requests:
+// a first load through the requests takes too long on a shared machine for
+// long lists.
+void Seed(Chain &chain, int count)
+{
+    TDMBase &db = *chain.db;
+    QStringList rows;
+    for (int i = kProducers / 2; i < kProducers; ++i)
+        rows << QStringLiteral("('ПРОИЗВОДИТЕЛ %1', 'T')").arg(i);
+    db.ExecSQL(QStringLiteral("INSERT INTO PRODUCER (NAME, IS_ACTIVE) VALUES ") + rows.join(QLatin1Char(',')));
+    db.ExecSQL(QStringLiteral("INSERT INTO MEASURE_NAME (NAME, SHORT_NAME) VALUES ('КАПСУЛИ', 'КАПСУЛИ'), "
+                              "('АМПУЛИ', 'АМПУЛИ')"));
+    const auto ids = [&db](const QString &table) {
+        QHash<QString, int> map;
+        QSqlQuery q = db.OpenQuery(QStringLiteral("SELECT ID, NAME FROM ") + table);
+        while (q.next())
+            map.insert(q.value(1).toString(), q.value(0).toInt());
+        return map;
+    };
+    const QHash<QString, int> producers = ids(QStringLiteral("PRODUCER"));
+    const QHash<QString, int> measureNames = ids(QStringLiteral("MEASURE_NAME"));
+    const auto text = [](const QString &value) { return TDMBase::SQLLiteral(TFieldType::ftString, value); };
+    const auto flag = [](bool value) { return TDMBase::SQLLiteral(TFieldType::ftBoolean, value); };
+    TArticle article(db, *chain.options);
+    QStringList articles;
+    QStringList nzok;
+    QStringList measures;
+    const auto store = [&] {
+        db.ExecSQL(QStringLiteral("INSERT INTO ARTICLE (ID, PRODUCER_ID, NAME, CYR_NAME, GENERICA, ATC_CODE, "
+                                  "ACTIVE_QUANTITY, IS_DRUG) VALUES ") + articles.join(QLatin1Char(',')));
+        db.ExecSQL(QStringLiteral("INSERT INTO ARTICLE_NZOK (ID, NZOK_CODE, QUANTITY_PER_PACK, IS_FREE, REINBURSEMENT, "
+                                  "IS_FULLY_PAID, IS_DIVISIBLE, PRODUCT_GROUP_ID, MEDICAL_ARTICLE_TYPE_ID, NZOK_GROUP, "
+                                  "IS_ACTIVE) VALUES ") + nzok.join(QLatin1Char(',')));
+        db.ExecSQL(QStringLiteral("INSERT INTO MEASURE (ARTICLE_ID, MEASURE_NAME_ID, FACTOR, IS_ATOMIC) VALUES ")
+                   + measures.join(QLatin1Char(',')));
+        articles.clear();
+        nzok.clear();
+        measures.clear();
+    };
+    for (int i = 0; i < count; ++i) {
+        article.Clear();
+        article.LoadFromNZOKRecord(DrugRecord(i, false, false));
+        const QString id = QString::number(i + 1);
+        articles << QLatin1Char('(') + id + QLatin1Char(',') + QString::number(producers.value(article.ActualizationProducerName))
+                        + QLatin1Char(',') + text(article.Text(afANAME)) + QLatin1Char(',') + text(article.Text(afCYR_NAME))
+                        + QLatin1Char(',') + text(article.Text(afGENERICA)) + QLatin1Char(',') + text(article.Text(afATC_CODE))
+                        + QLatin1Char(',') + text(article.Text(afACTIVE_QUANTITY)) + QLatin1Char(',')
+                        + flag(article.Flag(afIS_DRUG)) + QLatin1Char(')');
+        nzok << QLatin1Char('(') + id + QLatin1Char(',') + text(article.Text(afNZOK_CODE)) + QLatin1Char(',')
+                    + QString::number(article.Int(afQUANTITY_PER_PACK)) + QLatin1Char(',') + flag(article.Flag(afIS_FREE))
+                    + QLatin1Char(',') + FloatToSQL(article.Double(afREINBURSEMENT)) + QLatin1Char(',')
+                    + flag(article.Flag(afIS_FULLY_PAID)) + QLatin1Char(',') + flag(article.Flag(afIS_DIVISIBLE))
+                    + QLatin1Char(',') + QString::number(article.Int(afPRODUCT_GROUP_ID)) + QLatin1Char(',')
+                    + QString::number(article.Int(afMEDICAL_ARTICLE_TYPE_ID)) + QLatin1Char(',')
+                    + QString::number(article.Int(afNZOK_GROUP)) + QStringLiteral(",'T')");
+        measures << QLatin1Char('(') + id + QLatin1Char(',') + QString::number(measureNames.value(QStringLiteral("Опаковка")))
+                        + QStringLiteral(",1,'F')")
+                 << QLatin1Char('(') + id + QLatin1Char(',')
+                        + QString::number(measureNames.value(article.ActualizationMeasureName)) + QLatin1Char(',')
+                        + QString::number(article.Int(afQUANTITY_PER_PACK)) + QStringLiteral(",'T')");
+        if (articles.size() == 1000)
+            store();
+    }
+    if (!articles.isEmpty())
+        store();
+}
+
 struct Figures
 {
     double seconds = 0;
@@ -114,13 +186,15 @@ struct Figures
 Figures RaiseAgain(Chain &chain, int after, int last)
 {
     QSqlQuery q = chain.db->OpenQuery(
-        QStringLiteral("SELECT ID, NOM_ID FROM ACTION_REQUEST WHERE ID > %1 AND ID <= %2 ORDER BY ID").arg(after).arg(last));
-    QList<std::pair<int, int>> requests;
+        QStringLiteral("SELECT ID, NOM_ID, ACTION_ID FROM ACTION_REQUEST WHERE ID > %1 AND ID <= %2 ORDER BY ID")
+            .arg(after)
+            .arg(last));
+    QList<std::tuple<int, int, int>> requests;
     while (q.next())
-        requests << std::pair{q.value(0).toInt(), q.value(1).toInt()};
+        requests << std::tuple{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt()};
     Figures figures;
     QString error;
-    for (const auto &[id, kind] : requests) {
+    for (const auto &[id, kind, action] : requests) {
         std::unique_ptr<TNomenclatureObject> object;
         if (kind == 6) {
             auto pack = std::make_unique<TSQLDataPack>(*chain.db, *chain.options);
@@ -137,6 +211,11 @@ Figures RaiseAgain(Chain &chain, int after, int last)
         }
         if (kind != 6)
             object->LoadFromNomUpdateTable(id);
+        // An insert is raised as an insert again: the object is saved into the live tables first.
+        if (kind != 6 && action == 1) {
+            object->SetID(-1);
+            object->ActionRequestID = -1;
+        }
         const qint64 before = chain.Questions();
         QElapsedTimer timer;
         timer.start();
@@ -192,7 +271,10 @@ void BM_DrugList(benchmark::State &state)
     for (auto _ : state) {
         Chain chain;
         const QByteArray list = DrugList(count, false);
-        Load(state, chain, "first", list, QDate(2011, 3, 1), count, false);
+        if (count <= kLoadedFirst)
+            Load(state, chain, "first", list, QDate(2011, 3, 1), count, false);
+        else
+            Seed(chain, count);
         Load(state, chain, "unchanged", list, QDate(2011, 3, 15), count, true);
         Load(state, chain, "changed", DrugList(count, true), QDate(2011, 4, 1), count + count / 100, true);
     }
