@@ -2,6 +2,7 @@
 
 #include "TestDatabase.h"
 #include "db/DMBase.h"
+#include "foundation/AppOptions.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>
@@ -9,6 +10,8 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+
+#include <memory>
 
 // Benchmarks on the real database need a Qt application (for the SQL driver)
 // and the test server's settings.
@@ -46,3 +49,28 @@ inline double PeakMemoryMiB()
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0;
 }
+
+// A fresh central database with `pharmacies` pharmacies, a connection, and
+// options whose script folder lies in the database's program folder.
+struct BenchChain
+{
+    explicit BenchChain(int pharmacies)
+    {
+        database = std::make_unique<TestDatabase>();
+        db = database->Connect();
+        QStringList rows;
+        for (int i = 1; i <= pharmacies; ++i)
+            rows << QStringLiteral("(%1, 'Аптека %1')").arg(i);
+        db->ExecSQL(QStringLiteral("INSERT INTO PHARMACY (ID, NAME) VALUES ") + rows.join(QLatin1Char(',')));
+        options = database->MakeOptions(QStringLiteral("SQLCmdFilesFolder=%1/scripts\r\n").arg(database->AppDir()));
+    }
+    ~BenchChain() { options.reset(); } // writes its INI while the program folder is still there
+    BenchChain(const BenchChain &) = delete;
+    BenchChain &operator=(const BenchChain &) = delete;
+
+    qint64 Questions() { return SessionQuestions(*db); }
+
+    std::unique_ptr<TestDatabase> database;
+    std::unique_ptr<TDMBase> db;
+    std::unique_ptr<TOptions> options;
+};

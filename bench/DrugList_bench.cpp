@@ -76,34 +76,22 @@ QByteArray DrugList(int count, bool changes)
     return Cp1251::encode(text);
 }
 
-struct Chain
+// A chain with the history tables, the package and one unit measure name, and half the producers.
+struct Chain : BenchChain
 {
-    Chain()
+    Chain() : BenchChain(kPharmacies)
     {
-        database = std::make_unique<TestDatabase>();
-        db = database->Connect();
-        QStringList rows;
-        for (int i = 1; i <= kPharmacies; ++i)
-            rows << QStringLiteral("(%1, 'Аптека %1')").arg(i);
-        db->ExecSQL(QStringLiteral("INSERT INTO PHARMACY (ID, NAME) VALUES ") + rows.join(QLatin1Char(',')));
         db->ExecSQL(QStringLiteral("INSERT INTO MEASURE_NAME (NAME, SHORT_NAME) VALUES ('Опаковка', 'оп.'), "
                                    "('ТАБЛЕТКИ', 'табл.')"));
-        rows.clear();
+        QStringList rows;
         for (int i = 0; i < kProducers / 2; ++i)
             rows << QStringLiteral("('ПРОИЗВОДИТЕЛ %1', 'T')").arg(i);
         db->ExecSQL(QStringLiteral("INSERT INTO PRODUCER (NAME, IS_ACTIVE) VALUES ") + rows.join(QLatin1Char(',')));
-        options = database->MakeOptions(QStringLiteral("SQLCmdFilesFolder=%1/scripts\r\n").arg(database->AppDir()));
         RecordingOperator ui;
         EnsureHistoryMetadata(*db, ui);
     }
-    ~Chain() { options.reset(); }
 
-    qint64 Questions() { return SessionQuestions(*db); }
     int LastRequest() { return db->GetValue(QStringLiteral("SELECT COALESCE(MAX(ID), 0) FROM ACTION_REQUEST")).toInt(); }
-
-    std::unique_ptr<TestDatabase> database;
-    std::unique_ptr<TDMBase> db;
-    std::unique_ptr<TOptions> options;
 };
 
 // Stores drugs 0..count-1 as a first load leaves them, without its requests:
@@ -282,4 +270,4 @@ void BM_DrugList(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_DrugList)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_DrugList)->Arg(1000)->Arg(10000)->Arg(20000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

@@ -26,17 +26,10 @@ namespace {
 constexpr int kPharmacies = 50;
 
 // A chain of 50 pharmacies with the history tables, known diseases and suppliers.
-struct Chain
+struct Chain : BenchChain
 {
-    explicit Chain(int records)
+    explicit Chain(int records) : BenchChain(kPharmacies)
     {
-        database = std::make_unique<TestDatabase>();
-        db = database->Connect();
-        QStringList rows;
-        for (int i = 1; i <= kPharmacies; ++i)
-            rows << QStringLiteral("(%1, 'Аптека %1')").arg(i);
-        db->ExecSQL(QStringLiteral("INSERT INTO PHARMACY (ID, NAME) VALUES ") + rows.join(QLatin1Char(',')));
-        options = database->MakeOptions(QStringLiteral("SQLCmdFilesFolder=%1/scripts\r\n").arg(database->AppDir()));
         RecordingOperator ui;
         EnsureHistoryMetadata(*db, ui);
         // Half the diseases and every tenth link pair are known already.
@@ -52,17 +45,10 @@ struct Chain
             db->ExecSQL(QStringLiteral("INSERT INTO NZOK_INACTIVE_DRUG_DISEASE (NZOK_CODE, MKB) VALUES ") +
                         inactive.mid(i, 5000).join(QLatin1Char(',')));
     }
-    ~Chain() { options.reset(); }
-
     static QString Code(int i) { return QStringLiteral("C%1").arg(i % 9000, 5, 10, QLatin1Char('0')); }
     static QString Mkb(int i) { return QStringLiteral("A%1.%2").arg(i / 10 % 1000, 3, 10, QLatin1Char('0')).arg(i % 10); }
 
-    qint64 Questions() { return SessionQuestions(*db); }
     int RequestCount() { return db->GetValue(QStringLiteral("SELECT COUNT(*) FROM ACTION_REQUEST")).toInt(); }
-
-    std::unique_ptr<TestDatabase> database;
-    std::unique_ptr<TDMBase> db;
-    std::unique_ptr<TOptions> options;
 };
 
 struct ListKind
