@@ -14,6 +14,7 @@
 #include "TestDatabase.h"
 #include "TestFiles.h"
 #include "actualization/ActualizationNZOK.h"
+#include "actualization/DrugSnapshot.h"
 #include "business/Article.h"
 #include "business/MeasureName.h"
 #include "business/Producer.h"
@@ -220,13 +221,20 @@ Figures RaiseAgain(Chain &chain, int after, int last)
 void Load(benchmark::State &state, Chain &chain, const char *phase, const QByteArray &list, const QDate &date,
           int records, bool alone)
 {
+    // The snapshot read alone, a per-file cost that grows with the stored drugs.
+    QElapsedTimer timer;
+    timer.start();
+    {
+        TDrugSnapshot snapshot;
+        snapshot.Open(*chain.db);
+    }
+    const double snapshotSeconds = timer.nsecsElapsed() / 1e9;
     const QString file = chain.database->AppDir() + QStringLiteral("/ANEWDRUG-%1.txt").arg(QLatin1String(phase));
     WriteFileBytes(file, list);
     RecordingOperator ui;
     TActualizationNZOK engine(*chain.db, *chain.options, ui);
     const int firstRequest = chain.LastRequest();
     const qint64 before = chain.Questions();
-    QElapsedTimer timer;
     timer.start();
     engine.UpdateDrugs(file, date);
     const double seconds = timer.nsecsElapsed() / 1e9;
@@ -237,10 +245,10 @@ void Load(benchmark::State &state, Chain &chain, const char *phase, const QByteA
     const double own = double(roundTrips - again.roundTrips) / records;
     std::printf("%-9s N=%-6d wall %8.2f s | round trips %7lld (%.4f per record; %.4f per record without the "
                 "requests' writes) | requests %5d, alone %7.2f s, %lld round trips (load/alone %.2f) | messages %lld | "
-                "peak %.1f MiB\n",
+                "peak %.1f MiB | snapshot alone %.2f s\n",
                 phase, records, seconds, static_cast<long long>(roundTrips), double(roundTrips) / records, own,
                 lastRequest - firstRequest, again.seconds, static_cast<long long>(again.roundTrips),
-                again.seconds > 0 ? seconds / again.seconds : 0.0, static_cast<long long>(engine.Messages.size()), peak);
+                again.seconds > 0 ? seconds / again.seconds : 0.0, static_cast<long long>(engine.Messages.size()), peak, snapshotSeconds);
     std::fflush(stdout);
     const std::string prefix(phase);
     state.counters[prefix + "_s"] = seconds;
