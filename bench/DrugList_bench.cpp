@@ -27,9 +27,12 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSqlQuery>
 
 #include <benchmark/benchmark.h>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <memory>
@@ -162,6 +165,16 @@ void Seed(Chain &chain, int count)
         store();
 }
 
+// The resident memory of the process now, in MiB.
+double ResidentMiB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> pages = statm.readAll().split(' ');
+    return pages.size() > 1 ? pages.at(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
+
 struct Figures
 {
     double seconds = 0;
@@ -224,9 +237,12 @@ void Load(benchmark::State &state, Chain &chain, const char *phase, const QByteA
     // The snapshot read alone, a per-file cost that grows with the stored drugs.
     QElapsedTimer timer;
     timer.start();
+    double snapshotMiB = 0;
     {
+        const double before = ResidentMiB();
         TDrugSnapshot snapshot;
         snapshot.Open(*chain.db);
+        snapshotMiB = ResidentMiB() - before;
     }
     const double snapshotSeconds = timer.nsecsElapsed() / 1e9;
     const QString file = chain.database->AppDir() + QStringLiteral("/ANEWDRUG-%1.txt").arg(QLatin1String(phase));
@@ -245,10 +261,10 @@ void Load(benchmark::State &state, Chain &chain, const char *phase, const QByteA
     const double own = double(roundTrips - again.roundTrips) / records;
     std::printf("%-9s N=%-6d wall %8.2f s | round trips %7lld (%.4f per record; %.4f per record without the "
                 "requests' writes) | requests %5d, alone %7.2f s, %lld round trips (load/alone %.2f) | messages %lld | "
-                "peak %.1f MiB | snapshot alone %.2f s\n",
+                "peak %.1f MiB | snapshot alone %.2f s, %.1f MiB\n",
                 phase, records, seconds, static_cast<long long>(roundTrips), double(roundTrips) / records, own,
                 lastRequest - firstRequest, again.seconds, static_cast<long long>(again.roundTrips),
-                again.seconds > 0 ? seconds / again.seconds : 0.0, static_cast<long long>(engine.Messages.size()), peak, snapshotSeconds);
+                again.seconds > 0 ? seconds / again.seconds : 0.0, static_cast<long long>(engine.Messages.size()), peak, snapshotSeconds, snapshotMiB);
     std::fflush(stdout);
     const std::string prefix(phase);
     state.counters[prefix + "_s"] = seconds;
