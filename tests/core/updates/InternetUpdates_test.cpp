@@ -64,13 +64,7 @@ protected:
         lastError = updates.LastDownloadError();
         return folder;
     }
-    QStringList Boxes() const
-    {
-        QStringList texts;
-        for (const RecordingOperator::Box &box : ui.boxes)
-            texts << box.text;
-        return texts;
-    }
+    QStringList Boxes() const { return ui.BoxTexts(); }
     static QStringList Files(const QString &folder)
     {
         return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
