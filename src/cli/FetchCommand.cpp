@@ -11,8 +11,9 @@
 // Интернет" runs them, without windows: the status texts, the files being
 // downloaded and the boxes are printed, then the download folder and its
 // listed files ("state letter TAB file name"). With "--apply" the new files
-// are applied through the apply run. Exit code 0 when everything went well,
-// 1 otherwise, 2 when the database cannot be reached.
+// are applied through the apply run. Exit code 0 when everything went well
+// (also when the server had nothing new), 1 otherwise, 2 when the database
+// cannot be reached.
 namespace {
 
 void PrintLine(std::FILE *stream, const QString &text)
@@ -60,6 +61,8 @@ int RunFetchCommand(const CliContext &context)
     });
     if (!updates.LastDownloadError().isEmpty())
         PrintLine(stderr, updates.LastDownloadError());
+    if (updates.FoundNothingNew())
+        return 0;
     if (downloadFolder.isEmpty() || !listed)
         return 1;
 

@@ -36,6 +36,8 @@ TInternetUpdates::TInternetUpdates(TDMBase &db, TNZOKFilesManager &manager, cons
 
 QString TInternetUpdates::Execute(const std::function<void(const QString &folder)> &listFolder)
 {
+    m_nothingNew = false;
+    m_downloadError.clear();
     QString folder;
     try {
         folder = Run(listFolder);
@@ -68,6 +70,7 @@ QString TInternetUpdates::Run(const std::function<void(const QString &folder)> &
         LogMessage(kSender, QStringLiteral("Каталогът %1 е прочетен до запис %2.").arg(kCatalogueText).arg(catalogue.Count() + 1));
     DropApplied(catalogue);
     if (catalogue.Count() == 0) {
+        m_nothingNew = true;
         m_ui.ShowStatus(QString());
         ShowWarning(m_ui, QStringLiteral("Няма неприложени актуализационни файлове!"));
         return {};

@@ -45,6 +45,9 @@ public:
     // text is cleared at the end in every case.
     QString Execute(const std::function<void(const QString &folder)> &listFolder);
 
+    // Whether the last Execute stopped because the catalogue held nothing
+    // the database does not have yet (a normal outcome, not a failure).
+    bool FoundNothingNew() const { return m_nothingNew; }
     // The reason of the last failed download (for logs and the console).
     const QString &LastDownloadError() const { return m_downloadError; }
     TUrlDownloader &Downloader() { return m_downloader; }
@@ -69,4 +72,5 @@ private:
     IDownloadWindow &m_window;
     TUrlDownloader m_downloader;
     QString m_downloadError;
+    bool m_nothingNew = false;
 };

@@ -68,17 +68,23 @@ TEST_F(CliFetchTest, ApplyRunsTheApplyRunOnTheNewFiles)
     EXPECT_TRUE(run.out.contains(QStringLiteral("Актуализационният процес приключи успешно!")));
 }
 
-TEST_F(CliFetchTest, FailuresEndWithExitCodeOne)
+TEST_F(CliFetchTest, FailuresEndWithExitCodeOneAndNothingNewWithZero)
 {
     // No catalogue on the server: the box and the reason go to the error stream.
     CliProgram::Result run = Fetch();
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains(QStringLiteral("Грешка при сваляне на списъка с актуализационни файлове!")));
     EXPECT_TRUE(run.err.contains(QStringLiteral("404"))) << run.err.toStdString();
-    // Nothing new.
-    site.PublishCatalogue({});
+    // A file that cannot be downloaded.
+    site.PublishCatalogue({{QStringLiteral("10022011.DLU"), QStringLiteral("10022011.DLU"), QStringLiteral("10.02.2011")}});
     run = Fetch({QStringLiteral("--apply")});
     EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Грешка при сваляне на актуализационните файлове!")));
+    EXPECT_FALSE(run.out.contains(QStringLiteral("Начало на процеса")));
+    // Nothing new is no failure.
+    site.PublishCatalogue({});
+    run = Fetch({QStringLiteral("--apply")});
+    EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.err.contains(QStringLiteral("Няма неприложени актуализационни файлове!")));
     EXPECT_EQ(Fetch({QStringLiteral("--later")}).exitCode, 64);
 }

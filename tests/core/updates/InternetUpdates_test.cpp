@@ -62,6 +62,7 @@ protected:
         updates.Downloader().SetTimeout(5000);
         const QString folder = updates.Execute([this](const QString &f) { listed << f; });
         lastError = updates.LastDownloadError();
+        nothingNew = updates.FoundNothingNew();
         return folder;
     }
     QStringList Boxes() const { return ui.BoxTexts(); }
@@ -85,6 +86,7 @@ protected:
     std::unique_ptr<TNZOKFilesManager> manager;
     QStringList listed;
     QString lastError;
+    bool nothingNew = false;
 };
 
 TEST_F(InternetUpdatesTest, DownloadsTheNewFilesNumberedAndListsTheirFolder)
@@ -145,6 +147,7 @@ TEST_F(InternetUpdatesTest, NothingNewEndsWithTheWarningBeforeAnyFolderIsMade)
     Publish({{QStringLiteral("FIX_002.FXC"), QStringLiteral("FIX_002.FIX"), QStringLiteral("01.03.2030"), QStringLiteral("2")},
              {QStringLiteral("DRUGS-10-02-2011.NDU"), QStringLiteral("DRUGS-10-02-2011.NDU"), QStringLiteral("10.02.2011")}});
     EXPECT_TRUE(Fetch().isEmpty());
+    EXPECT_TRUE(nothingNew);
     EXPECT_EQ(Boxes(), QStringList{QStringLiteral("Няма неприложени актуализационни файлове!")});
     EXPECT_EQ(ui.boxes.first().type, TMsgDlgType::mtWarning);
     EXPECT_TRUE(manager->TempDirs().isEmpty());
@@ -214,6 +217,7 @@ TEST_P(InternetUpdatesFailureTest, ShowsItsBoxAndLeavesNoWholeFile)
 {
     GetParam().arrange(site, *db);
     EXPECT_TRUE(Fetch().isEmpty());
+    EXPECT_FALSE(nothingNew);
     EXPECT_EQ(Boxes(), QStringList{QString::fromUtf8(GetParam().box)});
     EXPECT_EQ(ui.boxes.first().type, TMsgDlgType::mtError);
     if (!Boxes().isEmpty() && Boxes().first() != QStringLiteral("Грешка при декомпресиране на файл ANZOKUPDATES.ZIP!")) {
