@@ -18,7 +18,12 @@ void PrintUsage()
                "  protocol sample CLASS FILE    write a protocol record with sample values\n"
                "  scan FOLDER                   list the update files of FOLDER in apply order\n"
                "  apply FOLDER [--select i,j]   apply the new files of FOLDER (or the given positions)\n"
-               "  apply-file FILE               apply one update file of the kind its name tells\n",
+               "  apply-file FILE               apply one update file of the kind its name tells\n"
+               "  sql-send --mysql FILE --firebird FILE [--dest ID] [--remark TEXT]\n"
+               "  sql-send --csf FILE [--remark TEXT]\n"
+               "                                raise a system operation with the two scripts\n"
+               "  sql-pack --mysql FILE --firebird FILE --dest ID OUT.csf\n"
+               "                                write the two scripts into a dual-SQL file\n",
                stderr);
 }
 
@@ -50,6 +55,8 @@ int main(int argc, char **argv)
         {QStringLiteral("scan"), RunScanCommand},
         {QStringLiteral("apply-file"), RunApplyFileCommand},
         {QStringLiteral("apply"), RunApplyCommand},
+        {QStringLiteral("sql-send"), RunSqlSendCommand},
+        {QStringLiteral("sql-pack"), RunSqlPackCommand},
     };
     const auto command = commands.find(args.takeFirst());
     if (command == commands.end()) {

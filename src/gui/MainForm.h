@@ -58,6 +58,8 @@ public:
     void acFromHDDExecute();
     void acFromFloppyExecute();
     void acBrowseFolderExecute();
+    // Opens the SQL editor on a connection of its own.
+    void acSQLEditorExecute();
     // The single-file apply behind acBrowseFolder, once a file was chosen.
     void ApplySingleFile(const QString &fileName);
 
