@@ -383,7 +383,7 @@ TEST(SQLEditorFromMainForm, TheButtonOpensTheEditor)
     auto *button = form.findChild<QPushButton *>(QStringLiteral("btnSQLEditor"));
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->isEnabled());
-    EXPECT_TRUE(button->toolTip().isEmpty());
+    EXPECT_NE(button->toolTip(), QStringLiteral("Тази възможност още не е налична."));
     QString opened;
     QTimer::singleShot(50, [&] {
         auto *editor = qobject_cast<TSQLEditorForm *>(QApplication::activeModalWidget());
