@@ -148,13 +148,7 @@ void TMainForm::CreateLayout()
 
 void TMainForm::Guarded(const std::function<void()> &handler)
 {
-    try {
-        handler();
-    } catch (const EKCentralError &e) {
-        ShowError(*this, e.message());
-    } catch (const std::exception &e) {
-        ShowError(*this, QString::fromUtf8(e.what()));
-    }
+    ShowErrorsOf(*this, handler);
 }
 
 TMsgDlgBtn TMainForm::ShowMessageBox(const QString &text, TMsgDlgType type, TMsgDlgButtons buttons)

@@ -57,7 +57,7 @@ QAction *TSQLEditorForm::MakeAction(const QString &name, const QString &caption,
 {
     auto *action = new QAction(caption, this);
     action->setObjectName(name);
-    connect(action, &QAction::triggered, this, [this, handler] { m_ui.Guarded([this, handler] { (this->*handler)(); }); });
+    connect(action, &QAction::triggered, this, [this, handler] { ShowErrorsOf(m_ui, [this, handler] { (this->*handler)(); }); });
     return action;
 }
 
@@ -115,52 +115,49 @@ void TSQLEditorForm::CreateLayout()
     SaveDialog->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
 }
 
+QVBoxLayout *TSQLEditorForm::CreateScriptPane(const QString &paneName, QCheckBox *&lock, const QString &lockName,
+                                              void (TSQLEditorForm::*lockClick)(), QPlainTextEdit *&memo,
+                                              const QString &memoName)
+{
+    auto *pane = new QWidget(this);
+    pane->setObjectName(paneName);
+    lock = new QCheckBox(QStringLiteral("само за четене"), pane);
+    lock->setObjectName(lockName);
+    lock->setChecked(true);
+    connect(lock, &QCheckBox::toggled, this, lockClick);
+    memo = MakeMemo(pane, memoName);
+    auto *layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(lock);
+    layout->addWidget(memo, 1);
+    return layout;
+}
+
 QWidget *TSQLEditorForm::CreateMySQLPane()
 {
-    auto *panMySQL = new QWidget(this);
-    panMySQL->setObjectName(QStringLiteral("panMySQL"));
-    cbMySQLLinesLocked = new QCheckBox(QStringLiteral("само за четене"), panMySQL);
-    cbMySQLLinesLocked->setObjectName(QStringLiteral("cbMySQLLinesLocked"));
-    cbMySQLLinesLocked->setChecked(true);
-    connect(cbMySQLLinesLocked, &QCheckBox::toggled, this, &TSQLEditorForm::cbMySQLLinesLockedClick);
-    memMySQL = MakeMemo(panMySQL, QStringLiteral("memMySQL"));
-
+    QVBoxLayout *pane = CreateScriptPane(QStringLiteral("panMySQL"), cbMySQLLinesLocked, QStringLiteral("cbMySQLLinesLocked"),
+                                         &TSQLEditorForm::cbMySQLLinesLockedClick, memMySQL, QStringLiteral("memMySQL"));
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(MakeActionButton(panMySQL, acAddLinesSeparator));
+    buttons->addWidget(MakeActionButton(pane->parentWidget(), acAddLinesSeparator));
     buttons->addStretch();
-    auto *layout = new QVBoxLayout(panMySQL);
-    layout->setContentsMargins(4, 4, 2, 4);
-    layout->addWidget(cbMySQLLinesLocked);
-    layout->addWidget(memMySQL, 1);
-    layout->addLayout(buttons);
-    return panMySQL;
+    pane->addLayout(buttons);
+    return pane->parentWidget();
 }
 
 QWidget *TSQLEditorForm::CreateFirebirdPane()
 {
-    auto *panFirebird = new QWidget(this);
-    panFirebird->setObjectName(QStringLiteral("panFirebird"));
-    cbFBSQLLocked = new QCheckBox(QStringLiteral("само за четене"), panFirebird);
-    cbFBSQLLocked->setObjectName(QStringLiteral("cbFBSQLLocked"));
-    cbFBSQLLocked->setChecked(true);
-    connect(cbFBSQLLocked, &QCheckBox::toggled, this, &TSQLEditorForm::cbFBSQLLockedClick);
-    memFirebird = MakeMemo(panFirebird, QStringLiteral("memFirebird"));
-
-    auto *destination = new QHBoxLayout;
-    auto *label = new QLabel(QStringLiteral("За Аптека :"), panFirebird);
+    QVBoxLayout *pane = CreateScriptPane(QStringLiteral("panFirebird"), cbFBSQLLocked, QStringLiteral("cbFBSQLLocked"),
+                                         &TSQLEditorForm::cbFBSQLLockedClick, memFirebird, QStringLiteral("memFirebird"));
+    auto *label = new QLabel(QStringLiteral("За Аптека :"), pane->parentWidget());
     label->setObjectName(QStringLiteral("lblDestPharmacy"));
-    cbxDestPharmacy = new TObjectComboBox(panFirebird);
+    cbxDestPharmacy = new TObjectComboBox(pane->parentWidget());
     cbxDestPharmacy->setObjectName(QStringLiteral("cbxDestPharmacy"));
-    cbxDestPharmacy->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     label->setBuddy(cbxDestPharmacy);
+    auto *destination = new QHBoxLayout;
     destination->addWidget(label);
     destination->addWidget(cbxDestPharmacy, 1);
-    auto *layout = new QVBoxLayout(panFirebird);
-    layout->setContentsMargins(2, 4, 4, 4);
-    layout->addWidget(cbFBSQLLocked);
-    layout->addWidget(memFirebird, 1);
-    layout->addLayout(destination);
-    return panFirebird;
+    pane->addLayout(destination);
+    return pane->parentWidget();
 }
 
 QWidget *TSQLEditorForm::CreateBottomPanel()
@@ -187,7 +184,7 @@ void TSQLEditorForm::keyPressEvent(QKeyEvent *event)
 
 void TSQLEditorForm::ShowEditor()
 {
-    m_ui.Guarded([this] {
+    ShowErrorsOf(m_ui, [this] {
         const auto release = qScopeGuard([this] { ReleaseEditor(); });
         PrepareEditor();
         exec();

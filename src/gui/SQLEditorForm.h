@@ -13,6 +13,7 @@ class QFileDialog;
 class QKeyEvent;
 class QPlainTextEdit;
 class QPushButton;
+class QVBoxLayout;
 class QWidget;
 class TDMBase;
 class TObjectComboBox;
@@ -70,6 +71,9 @@ protected:
 
 private:
     void CreateLayout();
+    // A script's pane: the "само за четене" box over the memo; answers its layout.
+    QVBoxLayout *CreateScriptPane(const QString &paneName, QCheckBox *&lock, const QString &lockName,
+                                  void (TSQLEditorForm::*lockClick)(), QPlainTextEdit *&memo, const QString &memoName);
     QWidget *CreateMySQLPane();
     QWidget *CreateFirebirdPane();
     QWidget *CreateBottomPanel();

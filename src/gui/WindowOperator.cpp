@@ -1,7 +1,6 @@
 #include "WindowOperator.h"
 
 #include "QtMessageBox.h"
-#include "foundation/Errors.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -46,17 +45,6 @@ void TWindowOperator::ShowStatus(const QString &text)
 void TWindowOperator::ProcessMessages()
 {
     QCoreApplication::processEvents();
-}
-
-void TWindowOperator::Guarded(const std::function<void()> &handler)
-{
-    try {
-        handler();
-    } catch (const EKCentralError &e) {
-        ShowError(*this, e.message());
-    } catch (const std::exception &e) {
-        ShowError(*this, QString::fromUtf8(e.what()));
-    }
 }
 
 void TWindowOperator::ShowCaption(const QString &suffix)

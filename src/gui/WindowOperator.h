@@ -2,8 +2,6 @@
 
 #include "foundation/OperatorInterface.h"
 
-#include <functional>
-
 class QWidget;
 
 // The operator interface of a secondary window: its boxes stand over the
@@ -21,9 +19,6 @@ public:
     void EndProgress() override;
     void ShowStatus(const QString &text) override;
     void ProcessMessages() override;
-
-    // Runs an action handler; an error it raises is shown in an error box.
-    void Guarded(const std::function<void()> &handler);
 
 private:
     // Shows `suffix` after the window's own caption; empty shows the caption alone.
