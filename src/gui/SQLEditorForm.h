@@ -64,8 +64,6 @@ public:
     // The key of the selected destination; none when nothing is selected.
     std::optional<int> SelectedDestination() const;
 
-    TWindowOperator &Operator() { return m_ui; }
-
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
