@@ -18,7 +18,10 @@ void PrintUsage()
                "  protocol sample CLASS FILE    write a protocol record with sample values\n"
                "  scan FOLDER                   list the update files of FOLDER in apply order\n"
                "  apply FOLDER [--select i,j]   apply the new files of FOLDER (or the given positions)\n"
-               "  apply-file FILE               apply one update file of the kind its name tells\n",
+               "  apply-file FILE               apply one update file of the kind its name tells\n"
+               "  history periods               list the recorded NZOK history periods\n"
+               "  history list FOLDER           list the history data files of FOLDER with their periods and marks\n"
+               "  history apply FILE...         apply history data files; exit 1 when any ended with errors\n",
                stderr);
 }
 
@@ -50,6 +53,7 @@ int main(int argc, char **argv)
         {QStringLiteral("scan"), RunScanCommand},
         {QStringLiteral("apply-file"), RunApplyFileCommand},
         {QStringLiteral("apply"), RunApplyCommand},
+        {QStringLiteral("history"), RunHistoryCommand},
     };
     const auto command = commands.find(args.takeFirst());
     if (command == commands.end()) {
