@@ -97,7 +97,8 @@ void TMainForm::CreateLayout()
     acFromInternet = MakeAction(QStringLiteral("acFromInternet"), QStringLiteral("От Интернет"), nullptr);
     acApply = MakeAction(QStringLiteral("acApply"), QStringLiteral("&Прилагане"), &TMainForm::acApplyExecute);
     acApply->setEnabled(false); // nothing listed yet
-    acNZOKHistory = MakeAction(QStringLiteral("acNZOKHistory"), QStringLiteral("&История"), nullptr);
+    acNZOKHistory =
+        MakeAction(QStringLiteral("acNZOKHistory"), QStringLiteral("&История"), &TMainForm::acNZOKHistoryExecute);
 
     auto *central = new QWidget(this);
     auto *outer = new QVBoxLayout(central);

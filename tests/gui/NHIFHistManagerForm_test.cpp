@@ -1,0 +1,204 @@
+#include "ContainerBuilder.h"
+#include "ModalBoxWatcher.h"
+#include "NHIFHistManagerForm.h"
+#include "RecordingOperator.h"
+#include "ScopedTempDir.h"
+#include "TestDatabase.h"
+#include "TestFiles.h"
+#include "db/DMBase.h"
+#include "foundation/AppOptions.h"
+#include "history/HistoryMetadata.h"
+#include "history/HistoryPeriods.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A history data file of one disease for the half month starting on `start`.
+QByteArray HistoryContainer(const QDate &start, const QDate &end, const QByteArray &mkb = "A00")
+{
+    const QByteArray descriptor = "<update_start_date>" + start.toString(QStringLiteral("dd.MM.yyyy")).toLatin1() +
+                                  "</update_start_date><update_end_date>" +
+                                  end.toString(QStringLiteral("dd.MM.yyyy")).toLatin1() + "</update_end_date>";
+    return ContainerBuilder()
+        .Add(QStringLiteral("upd.descr"), descriptor)
+        .Add(QStringLiteral("NHIF_DIS_HIST_1.txt"), "<ROW><MKB>" + mkb + "</MKB><NAME>N</NAME><IS_CHRONIC>F</IS_CHRONIC></ROW>\r\n")
+        .Bytes();
+}
+
+class NHIFHistManagerFormTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        db = database.Connect();
+        db->ExecSQL(QStringLiteral("INSERT INTO PHARMACY (ID, NAME) VALUES (1, 'A')"));
+        RecordingOperator quiet;
+        EnsureHistoryMetadata(*db, quiet);
+        options = database.MakeOptions(QStringLiteral("SQLCmdFilesFolder=%1/scripts\r\n").arg(database.AppDir()));
+        form = std::make_unique<TNHIFHistManagerForm>(db.get(), *options);
+        form->ChooseFolder = [this](const QString &) { return chosen; };
+        form->CtrlDown = [this] { return ctrl; };
+        files = database.AppDir() + QStringLiteral("/files");
+        QDir().mkpath(files);
+    }
+    void TearDown() override { form.reset(); }
+
+    void Put(const QString &name, const QDate &start, const QDate &end)
+    {
+        WriteFileBytes(files + QLatin1Char('/') + name, HistoryContainer(start, end));
+    }
+    void ListFolder(const QString &folder)
+    {
+        chosen = folder;
+        form->findChild<QAction *>(QStringLiteral("acFromHDD"))->trigger();
+    }
+    QAction *Update() { return form->findChild<QAction *>(QStringLiteral("acUpdate")); }
+    QStringList Column(const char *grid, int column)
+    {
+        const QAbstractItemModel *model = form->findChild<QTableView *>(QLatin1String(grid))->model();
+        QStringList texts;
+        for (int row = 0; row < model->rowCount(); ++row)
+            texts << model->index(row, column).data().toString();
+        return texts;
+    }
+    QStringList Names()
+    {
+        QStringList names;
+        for (const THistoryFileRow &row : form->DataFileRows())
+            names << row.MustApply + QLatin1Char(' ') + row.FileName;
+        return names;
+    }
+    // The files whose apply started, in order, from the progress window's log.
+    QStringList Applied()
+    {
+        QStringList applied;
+        for (const QString &line : form->ProgressInfo()->Lines()) {
+            const qsizetype at = line.indexOf(QStringLiteral("Прилагане на файл "));
+            if (at >= 0)
+                applied << line.mid(at + 18).chopped(3);
+        }
+        return applied;
+    }
+
+    ScopedTempDir ownTemp;
+    TestDatabase database;
+    std::unique_ptr<TDMBase> db;
+    std::unique_ptr<TOptions> options;
+    std::unique_ptr<TNHIFHistManagerForm> form;
+    QString files;
+    QString chosen;
+    bool ctrl = false;
+};
+
+const QDate kJan1(2009, 1, 1), kJan15(2009, 1, 15), kJan16(2009, 1, 16), kJan31(2009, 1, 31), kFeb1(2009, 2, 1),
+    kFeb15(2009, 2, 15);
+
+} // namespace
+
+TEST_F(NHIFHistManagerFormTest, PeriodsAreListedByStartDateWithTheirCount)
+{
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("История на НЗОК актуализации"));
+    form->show();
+    EXPECT_EQ(form->findChild<QLabel *>(QStringLiteral("lblPeriodsFooter0"))->text(), QStringLiteral("Брой периоди: 0"));
+    EXPECT_FALSE(Update()->isEnabled());
+    const QAbstractItemModel *dataFiles = form->findChild<QTableView *>(QStringLiteral("dgrdNZOKDataFiles"))->model();
+    QStringList titles;
+    for (int column = 0; column < 4; ++column)
+        titles << dataFiles->headerData(column, Qt::Horizontal).toString();
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Прилагане"), QStringLiteral("Име на файл"),
+                                   QStringLiteral("Начална дата"), QStringLiteral("Крайна дата")}));
+
+    RecordPeriod(*db, kFeb1, kFeb15);
+    RecordPeriod(*db, kJan1, kJan15);
+    RecordPeriod(*db, kJan16, kJan31);
+    form->RefreshPeriods();
+    EXPECT_EQ(Column("dgrdNHIFPeriods", 0),
+              (QStringList{QStringLiteral("01.01.2009"), QStringLiteral("16.01.2009"), QStringLiteral("01.02.2009")}));
+    EXPECT_EQ(Column("dgrdNHIFPeriods", 1),
+              (QStringList{QStringLiteral("15.01.2009"), QStringLiteral("31.01.2009"), QStringLiteral("15.02.2009")}));
+    EXPECT_EQ(form->findChild<QLabel *>(QStringLiteral("lblPeriodsFooter0"))->text(), QStringLiteral("Брой периоди: 3"));
+    EXPECT_TRUE(form->findChild<QLabel *>(QStringLiteral("lblPeriodsFooter1"))->text().isEmpty());
+    // The marker of the period grid takes effect at the next reading.
+    form->findChild<QTableView *>(QStringLiteral("dgrdNHIFPeriods"))
+        ->horizontalHeader()
+        ->setSortIndicator(0, Qt::DescendingOrder);
+    form->RefreshPeriods();
+    EXPECT_EQ(Column("dgrdNHIFPeriods", 0).first(), QStringLiteral("01.02.2009"));
+}
+
+TEST_F(NHIFHistManagerFormTest, AFolderWithoutDataFilesShowsTheErrorAndKeepsTheList)
+{
+    Put(QStringLiteral("01012009_15012009.nhfz.zip"), kJan1, kJan15);
+    WriteFileBytes(files + QStringLiteral("/broken.nhfz.zip"), "not a container"); // left out silently
+    QDir().mkpath(files + QStringLiteral("/folder.nhfz.zip"));
+    ListFolder(files);
+    EXPECT_EQ(Names(), QStringList{QStringLiteral("N 01012009_15012009.nhfz.zip")});
+    EXPECT_EQ(Column("dgrdNZOKDataFiles", 2), QStringList{QStringLiteral("01.01.2009")});
+
+    const QString empty = database.AppDir() + QStringLiteral("/empty");
+    QDir().mkpath(empty);
+    ModalBoxWatcher watcher;
+    ListFolder(empty);
+    ASSERT_EQ(watcher.seen.size(), 1);
+    EXPECT_EQ(watcher.seen[0].caption, QStringLiteral("Грешка"));
+    EXPECT_EQ(watcher.seen[0].text, QStringLiteral("Директорията не съдържа информация за история на актуализациите!"));
+    EXPECT_EQ(Names(), QStringList{QStringLiteral("N 01012009_15012009.nhfz.zip")});
+}
+
+TEST_F(NHIFHistManagerFormTest, RowsMarkedAppliedAreSkippedWithoutCtrlAndAppliedWithIt)
+{
+    Put(QStringLiteral("01012009_15012009.nhfz.zip"), kJan1, kJan15);
+    Put(QStringLiteral("16012009_31012009.nhfz.zip"), kJan16, kJan31);
+    RecordPeriod(*db, kJan1, kJan15);
+    ListFolder(files);
+    EXPECT_EQ(Names(), (QStringList{QStringLiteral("O 01012009_15012009.nhfz.zip"),
+                                    QStringLiteral("N 16012009_31012009.nhfz.zip")}));
+    form->SetCurrentDataFileRow(0);
+    EXPECT_FALSE(Update()->isEnabled());
+    form->SetCurrentDataFileRow(1);
+    EXPECT_TRUE(Update()->isEnabled());
+
+    form->SetCurrentDataFileRow(0);
+    Update()->trigger(); // disabled: nothing happens
+    Update()->setEnabled(true);
+    Update()->trigger();
+    EXPECT_TRUE(form->ProgressInfo()->isVisible());
+    EXPECT_EQ(Applied(), QStringList{QStringLiteral("16012009_31012009.nhfz.zip")});
+    EXPECT_EQ(db->GetValue(QStringLiteral("SELECT COUNT(*) FROM ACTION_REQUEST")).toInt(), 1);
+    form->ProgressInfo()->Close(); // the lists are read again
+    EXPECT_EQ(Names(), (QStringList{QStringLiteral("O 01012009_15012009.nhfz.zip"),
+                                    QStringLiteral("O 16012009_31012009.nhfz.zip")}));
+    EXPECT_EQ(form->findChild<QLabel *>(QStringLiteral("lblPeriodsFooter0"))->text(), QStringLiteral("Брой периоди: 2"));
+    EXPECT_FALSE(Update()->isEnabled());
+
+    ctrl = true;
+    form->alMainUpdate();
+    EXPECT_TRUE(Update()->isEnabled());
+    form->SetCurrentDataFileRow(0);
+    Update()->trigger();
+    EXPECT_EQ(Applied(), QStringList{QStringLiteral("01012009_15012009.nhfz.zip")});
+    EXPECT_EQ(db->GetValue(QStringLiteral("SELECT COUNT(*) FROM ACTION_REQUEST")).toInt(), 2);
+}
+
+TEST_F(NHIFHistManagerFormTest, FilesAreAppliedInStartDateOrderWhateverTheGridShows)
+{
+    Put(QStringLiteral("a.nhfz.zip"), kFeb1, kFeb15);
+    Put(QStringLiteral("b.nhfz.zip"), kJan1, kJan15);
+    Put(QStringLiteral("c.nhfz.zip"), kJan16, kJan31);
+    ListFolder(files);
+    // Sorted by name descending in the grid.
+    form->findChild<QTableView *>(QStringLiteral("dgrdNZOKDataFiles"))->sortByColumn(1, Qt::DescendingOrder);
+    EXPECT_EQ(Names().first(), QStringLiteral("N c.nhfz.zip"));
+    Update()->trigger();
+    EXPECT_EQ(Applied(), (QStringList{QStringLiteral("b.nhfz.zip"), QStringLiteral("c.nhfz.zip"),
+                                      QStringLiteral("a.nhfz.zip")}));
+    EXPECT_EQ(Names(), (QStringList{QStringLiteral("N b.nhfz.zip"), QStringLiteral("N c.nhfz.zip"),
+                                    QStringLiteral("N a.nhfz.zip")}));
+    EXPECT_EQ(db->GetValue(QStringLiteral("SELECT COUNT(*) FROM NHIF_PERIOD_CENTRAL")).toInt(), 3);
+}
