@@ -25,6 +25,7 @@ UPDATE_SERVER=$KC_ROOT/.work/update-server
 rm -rf "$UPDATE_SERVER"
 mkdir -p "$UPDATE_SERVER/m/nzok_updates"
 cp "$DEMO_UPDATES"/* "$UPDATE_SERVER/m/nzok_updates/"
+"$KC_ROOT/scripts/make-demo-history.sh" "$BUILD/bin" "$UPDATE_SERVER/m/nzok_updates/nhist"
 python3 -m http.server 8765 --bind 127.0.0.1 --directory "$UPDATE_SERVER" >/dev/null 2>&1 &
 SERVER_PID=$!
 
