@@ -253,11 +253,13 @@ TEST_F(HistoryApplyTest, EmptyContainersAndMissingDescriptors)
     };
     for (const auto &c : cases) {
         progress.log.clear();
-        EXPECT_EQ(apply->ApplyHistoryContainer(Container(c.container)), c.succeeds) << progress.log.join('|').toStdString();
+        EXPECT_EQ(apply->ApplyHistoryContainer(Container(c.container)), c.succeeds) << progress.log.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(progress.log.last(), c.succeeds ? QStringLiteral("Процесът завърши успешно.")
                                                   : QStringLiteral("Процесът завърши с грешки."));
-        if (!c.succeeds)
-            EXPECT_TRUE(progress.log[progress.log.size() - 2].startsWith(c.error)) << progress.log.join('|').toStdString();
+        if (!c.succeeds) {
+            EXPECT_TRUE(progress.log[progress.log.size() - 2].startsWith(c.error))
+                << progress.log.join(QLatin1Char('|')).toStdString();
+        }
     }
     EXPECT_TRUE(Requests().isEmpty());
     EXPECT_TRUE(Periods().isEmpty()); // a container without data records no period
@@ -273,6 +275,6 @@ TEST_F(HistoryApplyTest, AFailedRequestIsLogged)
     EXPECT_FALSE(apply->ApplyHistoryContainer(path));
     EXPECT_TRUE(progress.log[progress.log.size() - 2].startsWith(
         QStringLiteral("Грешка при създаване на заявка за системна операция \r\n")))
-        << progress.log.join('|').toStdString();
+        << progress.log.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(Periods().isEmpty());
 }
