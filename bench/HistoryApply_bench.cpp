@@ -4,6 +4,7 @@
 // of 301 statements. Beside it, the bare cost of writing the same requests
 // from ready statements. Prints wall time, requests, time per record and the
 // process's peak memory.
+#include "BenchSupport.h"
 #include "RecordingOperator.h"
 #include "RecordingProgressInfo.h"
 #include "TestDatabase.h"
@@ -26,24 +27,6 @@
 #include <memory>
 
 namespace {
-
-void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "kcbench";
-    static char *argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        static QCoreApplication app(argc, argv);
-}
-
-bool Ready(benchmark::State &state)
-{
-    EnsureApplication();
-    const QString missing = TestDatabase::MissingServerReason();
-    if (!missing.isEmpty())
-        state.SkipWithError(missing.toStdString().c_str());
-    return missing.isEmpty();
-}
 
 double PeakMemoryMB()
 {

@@ -1,5 +1,6 @@
 #include "MainForm.h"
 
+#include "ActionHelpers.h"
 #include "FileDownloadProgressForm.h"
 #include "GaugeStatusBar.h"
 #include "NZOKUpdateProcessForm.h"
@@ -75,16 +76,7 @@ QAction *TMainForm::MakeAction(const QString &name, const QString &caption, void
 
 QPushButton *TMainForm::MakeButton(QWidget *parent, QAction *action)
 {
-    auto *button = new QPushButton(action->text(), parent);
-    button->setObjectName(QStringLiteral("btn") + action->objectName().mid(2));
-    button->setEnabled(action->isEnabled());
-    button->setToolTip(action->toolTip());
-    connect(button, &QPushButton::clicked, action, &QAction::trigger);
-    connect(action, &QAction::changed, button, [button, action] {
-        button->setEnabled(action->isEnabled());
-        button->setVisible(action->isVisible());
-    });
-    return button;
+    return MakeActionButton(parent, action);
 }
 
 void TMainForm::CreateLayout()
@@ -156,13 +148,7 @@ void TMainForm::CreateLayout()
 
 void TMainForm::Guarded(const std::function<void()> &handler)
 {
-    try {
-        handler();
-    } catch (const EKCentralError &e) {
-        ShowError(*this, e.message());
-    } catch (const std::exception &e) {
-        ShowError(*this, QString::fromUtf8(e.what()));
-    }
+    RunGuarded(*this, handler);
 }
 
 TMsgDlgBtn TMainForm::ShowMessageBox(const QString &text, TMsgDlgType type, TMsgDlgButtons buttons)

@@ -1,5 +1,6 @@
 #include "NHIFHistManagerForm.h"
 
+#include "ActionHelpers.h"
 #include "ExecWaitForm.h"
 #include "GroupedHeaderView.h"
 #include "HistoryFileListModel.h"
@@ -44,20 +45,6 @@ QTableView *MakeGrid(QWidget *parent, const QString &name)
     grid->verticalHeader()->setVisible(false);
     grid->horizontalHeader()->setStretchLastSection(true);
     return grid;
-}
-
-QPushButton *MakeButton(QWidget *parent, QAction *action)
-{
-    auto *button = new QPushButton(action->text(), parent);
-    button->setObjectName(QStringLiteral("btn") + action->objectName().mid(2));
-    button->setEnabled(action->isEnabled());
-    button->setToolTip(action->toolTip());
-    QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
-    QObject::connect(action, &QAction::changed, button, [button, action] {
-        button->setEnabled(action->isEnabled());
-        button->setToolTip(action->toolTip());
-    });
-    return button;
 }
 
 } // namespace
@@ -153,7 +140,7 @@ void TNHIFHistManagerForm::CreateLayout()
     periodsLeft->addWidget(dgrdNHIFPeriods, 1);
     periodsLeft->addWidget(panFooter);
     auto *periodsButtons = new QVBoxLayout;
-    periodsButtons->addWidget(MakeButton(panPeriods, acShowDifferences));
+    periodsButtons->addWidget(MakeActionButton(panPeriods, acShowDifferences));
     periodsButtons->addStretch();
     auto *periodsLayout = new QHBoxLayout(panPeriods);
     periodsLayout->setContentsMargins(4, 4, 4, 4);
@@ -190,7 +177,7 @@ void TNHIFHistManagerForm::CreateLayout()
 
     auto *dataButtons = new QVBoxLayout;
     for (QAction *action : {acFromHDD, acFromInternet, acUpdate})
-        dataButtons->addWidget(MakeButton(panDataFiles, action));
+        dataButtons->addWidget(MakeActionButton(panDataFiles, action));
     dataButtons->addStretch();
     auto *dataRow = new QHBoxLayout;
     dataRow->addWidget(dgrdNZOKDataFiles, 1);
@@ -219,13 +206,7 @@ void TNHIFHistManagerForm::CreateLayout()
 
 void TNHIFHistManagerForm::Guarded(const std::function<void()> &handler)
 {
-    try {
-        handler();
-    } catch (const EKCentralError &e) {
-        ShowError(*this, e.message());
-    } catch (const std::exception &e) {
-        ShowError(*this, QString::fromUtf8(e.what()));
-    }
+    RunGuarded(*this, handler);
 }
 
 void TNHIFHistManagerForm::showEvent(QShowEvent *event)

@@ -1,4 +1,4 @@
-#include "ContainerBuilder.h"
+#include "HistoryTestData.h"
 #include "ModalBoxWatcher.h"
 #include "NHIFHistManagerForm.h"
 #include "RecordingOperator.h"
@@ -20,17 +20,6 @@
 
 namespace {
 
-// A history data file of one disease for the half month starting on `start`.
-QByteArray HistoryContainer(const QDate &start, const QDate &end, const QByteArray &mkb = "A00")
-{
-    const QByteArray descriptor = "<update_start_date>" + start.toString(QStringLiteral("dd.MM.yyyy")).toLatin1() +
-                                  "</update_start_date><update_end_date>" +
-                                  end.toString(QStringLiteral("dd.MM.yyyy")).toLatin1() + "</update_end_date>";
-    return ContainerBuilder()
-        .Add(QStringLiteral("upd.descr"), descriptor)
-        .Add(QStringLiteral("NHIF_DIS_HIST_1.txt"), "<ROW><MKB>" + mkb + "</MKB><NAME>N</NAME><IS_CHRONIC>F</IS_CHRONIC></ROW>\r\n")
-        .Bytes();
-}
 
 class NHIFHistManagerFormTest : public ::testing::Test
 {
@@ -52,7 +41,7 @@ protected:
 
     void Put(const QString &name, const QDate &start, const QDate &end)
     {
-        WriteFileBytes(files + QLatin1Char('/') + name, HistoryContainer(start, end));
+        WriteFileBytes(files + QLatin1Char('/') + name, HistoryContainerBytes(start, end, QStringLiteral("NHIF_DIS_HIST_1.txt"), HistoryDiseaseRecord("A00")));
     }
     void ListFolder(const QString &folder)
     {

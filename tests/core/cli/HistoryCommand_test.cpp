@@ -1,5 +1,5 @@
 #include "CliProgram.h"
-#include "ContainerBuilder.h"
+#include "HistoryTestData.h"
 #include "QtPrinters.h"
 #include "RecordingOperator.h"
 #include "TestDatabase.h"
@@ -14,13 +14,9 @@
 
 namespace {
 
-QByteArray Container(const char *start, const char *end, const QByteArray &records)
+QByteArray Container(const QDate &start, const QDate &end)
 {
-    return ContainerBuilder()
-        .Add(QStringLiteral("upd.descr"), QByteArray("<update_start_date>") + start + "</update_start_date><update_end_date>" +
-                                              end + "</update_end_date>")
-        .Add(QStringLiteral("NHIF_DIS_HIST_1.txt"), records)
-        .Bytes();
+    return HistoryContainerBytes(start, end, QStringLiteral("NHIF_DIS_HIST_1.txt"), HistoryDiseaseRecord("A00"));
 }
 
 class CliHistoryTest : public ::testing::Test
@@ -50,8 +46,6 @@ protected:
     std::unique_ptr<TDMBase> db;
 };
 
-const QByteArray kCholera = "<ROW><MKB>A00</MKB><NAME>Cholera</NAME><IS_CHRONIC>F</IS_CHRONIC></ROW>\r\n";
-
 } // namespace
 
 TEST_F(CliHistoryTest, PeriodsListAndApply)
@@ -60,8 +54,8 @@ TEST_F(CliHistoryTest, PeriodsListAndApply)
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, QStringLiteral("Брой периоди: 0\n"));
 
-    WriteFileBytes(folder + QStringLiteral("/16012009_31012009.nhfz.zip"), Container("16.01.2009", "31.01.2009", kCholera));
-    WriteFileBytes(folder + QStringLiteral("/jan.nhfz.zip"), Container("01.01.2009", "15.01.2009", kCholera));
+    WriteFileBytes(folder + QStringLiteral("/16012009_31012009.nhfz.zip"), Container(QDate(2009, 1, 16), QDate(2009, 1, 31)));
+    WriteFileBytes(folder + QStringLiteral("/jan.nhfz.zip"), Container(QDate(2009, 1, 1), QDate(2009, 1, 15)));
     RecordPeriod(*db, QDate(2009, 1, 1), QDate(2009, 1, 15));
     run = History({QStringLiteral("list"), folder});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
@@ -83,7 +77,7 @@ TEST_F(CliHistoryTest, PeriodsListAndApply)
 
 TEST_F(CliHistoryTest, AnyContainerWithErrorsGivesExitCode1)
 {
-    WriteFileBytes(folder + QStringLiteral("/good.nhfz.zip"), Container("01.01.2009", "15.01.2009", kCholera));
+    WriteFileBytes(folder + QStringLiteral("/good.nhfz.zip"), Container(QDate(2009, 1, 1), QDate(2009, 1, 15)));
     WriteFileBytes(folder + QStringLiteral("/bad.nhfz.zip"), "not a container");
     const CliProgram::Result run = History(
         {QStringLiteral("apply"), folder + QStringLiteral("/bad.nhfz.zip"), folder + QStringLiteral("/good.nhfz.zip")});

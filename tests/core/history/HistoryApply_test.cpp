@@ -1,6 +1,7 @@
 #include "../actualization/ActualizationFixture.h"
 #include "BulgarianLocale.h"
 #include "ContainerBuilder.h"
+#include "HistoryTestData.h"
 #include "RecordingProgressInfo.h"
 #include "ScopedTempDir.h"
 #include "foundation/Errors.h"
@@ -22,9 +23,9 @@ QByteArray Descriptor(const char *start = "01.01.2009", const char *end = "15.01
            QByteArrayLiteral("</update_end_date></upd_descr>\r\n");
 }
 
-QByteArray Disease(const QByteArray &mkb, const QByteArray &name = "Cholera", const QByteArray &chronic = "F")
+QByteArray Disease(const QByteArray &mkb)
 {
-    return "<ROW><MKB>" + mkb + "</MKB><NAME>" + name + "</NAME><IS_CHRONIC>" + chronic + "</IS_CHRONIC></ROW>\r\n";
+    return HistoryDiseaseRecord(mkb);
 }
 
 // A drug record: every field "1" (texts "T"), with `changes` of name and content applied.
@@ -60,14 +61,7 @@ protected:
         apply = std::make_unique<THistoryApply>(*db, *options, ui, progress);
     }
     QString Container(const ContainerBuilder &builder) { return Put(QStringLiteral("h.nhfz.zip"), builder.Bytes()); }
-    QStringList Periods()
-    {
-        QSqlQuery q = db->OpenQuery(QStringLiteral("SELECT START_DATE, END_DATE FROM NHIF_PERIOD_CENTRAL ORDER BY ID"));
-        QStringList periods;
-        while (q.next())
-            periods << q.value(0).toDate().toString(Qt::ISODate) + QLatin1Char('/') + q.value(1).toDate().toString(Qt::ISODate);
-        return periods;
-    }
+    QStringList Periods() { return RecordedPeriods(*db); }
     QByteArray FirebirdBytes(int request) { return ReadFileBytes(scripts + QStringLiteral("/fb_%1.sql").arg(request)); }
     QStringList UnpackedFolders()
     {
@@ -277,4 +271,19 @@ TEST_F(HistoryApplyTest, AFailedRequestIsLogged)
         QStringLiteral("Грешка при създаване на заявка за системна операция \r\n")))
         << progress.log.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(Periods().isEmpty());
+}
+
+TEST_F(HistoryApplyTest, ARecordThatCannotBeConvertedSendsNeitherItsDeleteNorItsInsert)
+{
+    // 150 records fill 300 statements; the delete of the 151st would be the
+    // 301st and raise a request that removes the row and never inserts it.
+    QByteArray drugs;
+    for (int i = 0; i < 150; ++i)
+        drugs += Drug({{"NZOK_CODE", "A" + QByteArray::number(i)}});
+    drugs += Drug({{"MAX_PRICE", "x"}});
+    const QString path = Container(ContainerBuilder()
+                                       .Add(QStringLiteral("upd.descr"), Descriptor())
+                                       .Add(QStringLiteral("NHIF_ART_NZOK_HIST_1.txt"), drugs));
+    EXPECT_FALSE(apply->ApplyHistoryContainer(path));
+    EXPECT_TRUE(Requests().isEmpty());
 }
