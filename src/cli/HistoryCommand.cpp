@@ -4,16 +4,19 @@
 #include "ConsoleProgressInfo.h"
 #include "foundation/XmlTags.h"
 #include "history/HistoryApply.h"
+#include "history/HistoryFetch.h"
 #include "history/HistoryFileList.h"
 #include "history/HistoryMetadata.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSqlQuery>
 
 #include <cstdio>
 
-// "history periods | list FOLDER | apply FILE...": the history manager
-// window's lists and its apply without a window.
+// "history periods | list FOLDER | apply FILE... | fetch [--apply]": the
+// history manager window's lists, its apply and its download from the update
+// server without a window.
 namespace {
 
 void PrintLine(std::FILE *stream, const QString &text)
@@ -25,7 +28,8 @@ int Usage()
 {
     std::fputs("usage: kcentral-cli history periods\n"
                "       kcentral-cli history list FOLDER\n"
-               "       kcentral-cli history apply FILE...\n",
+               "       kcentral-cli history apply FILE...\n"
+               "       kcentral-cli history fetch [--apply]\n",
                stderr);
     return 64;
 }
@@ -54,6 +58,13 @@ int PrintPeriods(CliSession &session)
     return 0;
 }
 
+void PrintRows(const QList<THistoryFileRow> &rows)
+{
+    for (const THistoryFileRow &row : rows)
+        PrintLine(stdout, QStringLiteral("%1  %2  %3  %4")
+                              .arg(row.MustApply, XMLDateToStr(row.StartDate), XMLDateToStr(row.EndDate), row.FileName));
+}
+
 int PrintFileList(CliSession &session, const QString &folder)
 {
     const QStringList names = HistoryDataFileNames(folder);
@@ -61,9 +72,7 @@ int PrintFileList(CliSession &session, const QString &folder)
         PrintLine(stderr, QStringLiteral("Директорията не съдържа информация за история на актуализациите!"));
         return 1;
     }
-    for (const THistoryFileRow &row : ReadHistoryFileRows(*session.db, folder, names))
-        PrintLine(stdout, QStringLiteral("%1  %2  %3  %4")
-                              .arg(row.MustApply, XMLDateToStr(row.StartDate), XMLDateToStr(row.EndDate), row.FileName));
+    PrintRows(ReadHistoryFileRows(*session.db, folder, names));
     return 0;
 }
 
@@ -79,6 +88,38 @@ int ApplyFiles(CliSession &session, const QStringList &files)
     return failed ? 1 : 0;
 }
 
+// Downloads the data files not yet applied, lists them and, with `apply`,
+// applies those still to apply in start-date order. Exit 1 when the list or
+// any file could not be fetched, or any apply ended with errors.
+int Fetch(CliSession &session, bool apply)
+{
+    TConsoleProgressInfo progress;
+    THistoryFetch fetch(*session.db, progress);
+    switch (fetch.Run(QCoreApplication::applicationDirPath())) {
+    case THistoryFetchOutcome::ListDownloadFailed:
+        PrintLine(stderr, QStringLiteral("Грешка при сваляне на описателен файл!"));
+        return 1;
+    case THistoryFetchOutcome::NothingToApply:
+        PrintLine(stdout, QStringLiteral("Няма неприложени актуализационни данни!"));
+        return 0;
+    case THistoryFetchOutcome::FilesDownloaded:
+        break;
+    }
+    PrintLine(stdout, fetch.DownloadFolder);
+    const QList<THistoryFileRow> rows =
+        ReadHistoryFileRows(*session.db, fetch.DownloadFolder, HistoryDataFileNames(fetch.DownloadFolder));
+    PrintRows(rows);
+    int result = fetch.Failed.isEmpty() ? 0 : 1;
+    if (apply) {
+        QStringList files;
+        for (const THistoryFileRow &row : RowsToApply(rows))
+            files << fetch.DownloadFolder + row.FileName;
+        if (!files.isEmpty() && ApplyFiles(session, files) != 0)
+            result = 1;
+    }
+    return result;
+}
+
 } // namespace
 
 int RunHistoryCommand(const CliContext &context)
@@ -87,7 +128,9 @@ int RunHistoryCommand(const CliContext &context)
     const QStringList rest = context.args.mid(1);
     const bool valid = (action == QLatin1String("periods") && rest.isEmpty()) ||
                        (action == QLatin1String("list") && rest.size() == 1) ||
-                       (action == QLatin1String("apply") && !rest.isEmpty());
+                       (action == QLatin1String("apply") && !rest.isEmpty()) ||
+                       (action == QLatin1String("fetch") &&
+                        (rest.isEmpty() || rest == QStringList{QStringLiteral("--apply")}));
     if (!valid)
         return Usage();
     CliSession session(context);
@@ -97,5 +140,7 @@ int RunHistoryCommand(const CliContext &context)
         return PrintPeriods(session);
     if (action == QLatin1String("list"))
         return PrintFileList(session, rest.first());
+    if (action == QLatin1String("fetch"))
+        return Fetch(session, !rest.isEmpty());
     return ApplyFiles(session, rest);
 }

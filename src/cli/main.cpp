@@ -23,7 +23,8 @@ void PrintUsage()
                "  unpack CONTAINER FOLDER       extract a container of the update server into FOLDER\n"
                "  history periods               list the recorded NZOK history periods\n"
                "  history list FOLDER           list the history data files of FOLDER with their periods and marks\n"
-               "  history apply FILE...         apply history data files; exit 1 when any ended with errors\n",
+               "  history apply FILE...         apply history data files; exit 1 when any ended with errors\n"
+               "  history fetch [--apply]       download the history data files not yet applied (and apply them)\n",
                stderr);
 }
 

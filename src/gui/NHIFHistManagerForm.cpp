@@ -11,6 +11,7 @@
 #include "foundation/FileUtils.h"
 #include "foundation/PrintfFormat.h"
 #include "history/HistoryApply.h"
+#include "history/HistoryFetch.h"
 
 #include <QAction>
 #include <QApplication>
@@ -295,7 +296,35 @@ void TNHIFHistManagerForm::acFromHDDExecute()
 
 void TNHIFHistManagerForm::acFromInternetExecute()
 {
-    throw EKCentralError(kNotAvailable);
+    if (m_progressInfo->isHidden())
+        m_progressInfo->show();
+    // Always, also when an error passes: the progress window is emptied and
+    // closed, which reads both lists again.
+    struct CleanUp
+    {
+        TProgressInfoForm &progress;
+        ~CleanUp()
+        {
+            progress.SetMainProgress(QString(), 0, 100);
+            progress.SetSubProgress(QString(), 0, 100);
+            progress.ClearLog();
+            progress.Close();
+        }
+    } cleanUp{*m_progressInfo};
+    THistoryFetch fetch(*Database, *m_progressInfo);
+    switch (fetch.Run(QCoreApplication::applicationDirPath())) {
+    case THistoryFetchOutcome::ListDownloadFailed:
+        ShowError(*this, QStringLiteral("Грешка при сваляне на описателен файл!"));
+        break;
+    case THistoryFetchOutcome::NothingToApply:
+        m_progressInfo->Close();
+        ShowError(*this, QStringLiteral("Няма неприложени актуализационни данни!"));
+        break;
+    case THistoryFetchOutcome::FilesDownloaded:
+        DataFilesFolder = fetch.DownloadFolder;
+        LoadDataFileList(true);
+        break;
+    }
 }
 
 QString TNHIFHistManagerForm::DataFilePath(const QString &fileName) const

@@ -1,3 +1,4 @@
+#include "HistoryServerSite.h"
 #include "HistoryTestData.h"
 #include "ModalBoxWatcher.h"
 #include "NHIFHistManagerForm.h"
@@ -11,7 +12,9 @@
 #include "history/HistoryPeriods.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
@@ -39,9 +42,13 @@ protected:
     }
     void TearDown() override { form.reset(); }
 
+    static QByteArray Container(const QDate &start, const QDate &end)
+    {
+        return HistoryContainerBytes(start, end, QStringLiteral("NHIF_DIS_HIST_1.txt"), HistoryDiseaseRecord("A00"));
+    }
     void Put(const QString &name, const QDate &start, const QDate &end)
     {
-        WriteFileBytes(files + QLatin1Char('/') + name, HistoryContainerBytes(start, end, QStringLiteral("NHIF_DIS_HIST_1.txt"), HistoryDiseaseRecord("A00")));
+        WriteFileBytes(files + QLatin1Char('/') + name, Container(start, end));
     }
     void ListFolder(const QString &folder)
     {
@@ -191,4 +198,48 @@ TEST_F(NHIFHistManagerFormTest, FilesAreAppliedInStartDateOrderWhateverTheGridSh
     EXPECT_EQ(Names(), (QStringList{QStringLiteral("N b.nhfz.zip"), QStringLiteral("N c.nhfz.zip"),
                                     QStringLiteral("N a.nhfz.zip")}));
     EXPECT_EQ(db->GetValue(QStringLiteral("SELECT COUNT(*) FROM NHIF_PERIOD_CENTRAL")).toInt(), 3);
+}
+
+TEST_F(NHIFHistManagerFormTest, FromTheInternetTheFilesNotYetAppliedAreDownloadedAndListed)
+{
+    HistoryServerSite site;
+    db->SetEnvVar(QStringLiteral("TarnaHttpMFolderPath"), site.Base());
+    site.PublishList({{kJan1, kJan15, QStringLiteral("01012009_15012009.nhfz.zip")},
+                      {kJan16, kJan31, QStringLiteral("missing.nhfz.zip")},
+                      {kFeb1, kFeb15, QStringLiteral("feb.nhfz.zip")}});
+    site.Put(QStringLiteral("01012009_15012009.nhfz.zip"), Container(kJan1, kJan15));
+    site.Put(QStringLiteral("feb.nhfz.zip"), Container(kFeb1, kFeb15));
+    const QString appDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+
+    form->findChild<QAction *>(QStringLiteral("acFromInternet"))->trigger();
+    EXPECT_EQ(Names(), (QStringList{QStringLiteral("N 01012009_15012009.nhfz.zip"), QStringLiteral("N feb.nhfz.zip")}));
+    EXPECT_EQ(QDir(form->DataFilesFolder).entryList(QDir::Files),
+              (QStringList{QStringLiteral("01012009_15012009.nhfz.zip"), QStringLiteral("feb.nhfz.zip")}));
+    EXPECT_TRUE(form->DataFilesFolder.startsWith(ownTemp.Path())) << form->DataFilesFolder.toStdString();
+    EXPECT_FALSE(form->ProgressInfo()->isVisible());
+    EXPECT_TRUE(form->ProgressInfo()->Lines().isEmpty());
+    EXPECT_FALSE(QFile::exists(appDir + QStringLiteral("ANZOKHIST.ZIP")));
+    EXPECT_FALSE(QFile::exists(appDir + QStringLiteral("ANZOKHIST.xml")));
+
+    // Applied, then nothing is left to fetch: only the list is asked for.
+    Update()->trigger();
+    form->ProgressInfo()->Close();
+    EXPECT_EQ(Names(), (QStringList{QStringLiteral("O 01012009_15012009.nhfz.zip"), QStringLiteral("O feb.nhfz.zip")}));
+    site.PublishList({{kJan1, kJan15, QStringLiteral("01012009_15012009.nhfz.zip")},
+                      {kFeb1, kFeb15, QStringLiteral("feb.nhfz.zip")}});
+    const qsizetype requests = site.server.Requests().size();
+    {
+        ModalBoxWatcher watcher;
+        form->findChild<QAction *>(QStringLiteral("acFromInternet"))->trigger();
+        ASSERT_EQ(watcher.seen.size(), 1);
+        EXPECT_EQ(watcher.seen[0].text, QStringLiteral("Няма неприложени актуализационни данни!"));
+    }
+    EXPECT_EQ(site.server.Requests().mid(requests), QStringList{QStringLiteral("/m/nzok_updates/nhist/ANZOKHIST.ZIP")});
+
+    QFile::remove(site.Folder() + QStringLiteral("ANZOKHIST.ZIP"));
+    ModalBoxWatcher watcher;
+    form->findChild<QAction *>(QStringLiteral("acFromInternet"))->trigger();
+    ASSERT_EQ(watcher.seen.size(), 1);
+    EXPECT_EQ(watcher.seen[0].text, QStringLiteral("Грешка при сваляне на описателен файл!"));
+    EXPECT_EQ(Names().size(), 2);
 }

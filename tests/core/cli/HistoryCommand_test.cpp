@@ -1,4 +1,5 @@
 #include "CliProgram.h"
+#include "HistoryServerSite.h"
 #include "HistoryTestData.h"
 #include "QtPrinters.h"
 #include "RecordingOperator.h"
@@ -8,6 +9,7 @@
 #include "history/HistoryPeriods.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -88,4 +90,37 @@ TEST_F(CliHistoryTest, AnyContainerWithErrorsGivesExitCode1)
     const CliProgram::Result empty = History({QStringLiteral("list"), database.AppDir() + QStringLiteral("/scripts")});
     EXPECT_EQ(empty.exitCode, 1);
     EXPECT_EQ(empty.err, QStringLiteral("Директорията не съдържа информация за история на актуализациите!\n"));
+}
+
+TEST_F(CliHistoryTest, FetchDownloadsPlainNamesOnlyAndAppliesInStartDateOrder)
+{
+    HistoryServerSite site;
+    db->SetEnvVar(QStringLiteral("TarnaHttpMFolderPath"), site.Base());
+    const QDate jan1(2009, 1, 1), jan15(2009, 1, 15), jan16(2009, 1, 16), jan31(2009, 1, 31);
+    site.PublishList({{jan16, jan31, QStringLiteral("b.nhfz.zip")},
+                      {QDate(2009, 2, 1), QDate(2009, 2, 15), QStringLiteral("../escape.nhfz.zip")},
+                      {jan1, jan15, QStringLiteral("a.nhfz.zip")}});
+    site.Put(QStringLiteral("a.nhfz.zip"), Container(jan1, jan15));
+    site.Put(QStringLiteral("b.nhfz.zip"), Container(jan16, jan31));
+    WriteFileBytes(site.Folder() + QStringLiteral("../escape.nhfz.zip"), Container(jan1, jan15));
+
+    const CliProgram::Result run = History({QStringLiteral("fetch"), QStringLiteral("--apply")});
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString(); // one listed file could not be fetched
+    EXPECT_TRUE(run.out.contains(QStringLiteral(" -> Грешка при сваляне на файл ../escape.nhfz.zip\n"))) << run.out.toStdString();
+    EXPECT_FALSE(site.server.Requests().contains(QStringLiteral("/m/nzok_updates/escape.nhfz.zip")));
+    const qsizetype a = run.out.indexOf(QStringLiteral("Прилагане на файл a.nhfz.zip..."));
+    const qsizetype b = run.out.indexOf(QStringLiteral("Прилагане на файл b.nhfz.zip..."));
+    EXPECT_TRUE(a > 0 && b > a) << run.out.toStdString();
+    EXPECT_EQ(run.out.count(QStringLiteral("Процесът завърши успешно.")), 2) << run.out.toStdString();
+    EXPECT_EQ(db->GetValue(QStringLiteral("SELECT COUNT(*) FROM NHIF_PERIOD_CENTRAL")).toInt(), 2);
+    QDirIterator written(temp.path(), {QStringLiteral("*escape*")}, QDir::AllEntries | QDir::Hidden,
+                         QDirIterator::Subdirectories);
+    EXPECT_FALSE(written.hasNext()) << written.next().toStdString();
+
+    const CliProgram::Result again = History({QStringLiteral("fetch")});
+    EXPECT_EQ(again.exitCode, 1); // the escaping entry stays listed and unfetchable
+    site.PublishList({{jan1, jan15, QStringLiteral("a.nhfz.zip")}});
+    const CliProgram::Result nothing = History({QStringLiteral("fetch")});
+    EXPECT_EQ(nothing.exitCode, 0) << nothing.err.toStdString();
+    EXPECT_TRUE(nothing.out.endsWith(QStringLiteral("Няма неприложени актуализационни данни!\n"))) << nothing.out.toStdString();
 }
