@@ -2,13 +2,11 @@
 #include "HistoryTestData.h"
 #include "ModalBoxWatcher.h"
 #include "NHIFHistManagerForm.h"
-#include "RecordingOperator.h"
 #include "ScopedTempDir.h"
 #include "TestDatabase.h"
 #include "TestFiles.h"
 #include "db/DMBase.h"
 #include "foundation/AppOptions.h"
-#include "history/HistoryMetadata.h"
 #include "history/HistoryPeriods.h"
 
 #include <QAction>
@@ -30,9 +28,7 @@ protected:
     void SetUp() override
     {
         db = database.Connect();
-        db->ExecSQL(QStringLiteral("INSERT INTO PHARMACY (ID, NAME) VALUES (1, 'A')"));
-        RecordingOperator quiet;
-        EnsureHistoryMetadata(*db, quiet);
+        PrepareHistoryChain(*db);
         options = database.MakeOptions(QStringLiteral("SQLCmdFilesFolder=%1/scripts\r\n").arg(database.AppDir()));
         form = std::make_unique<TNHIFHistManagerForm>(db.get(), *options);
         form->ChooseFolder = [this](const QString &) { return chosen; };
@@ -42,13 +38,9 @@ protected:
     }
     void TearDown() override { form.reset(); }
 
-    static QByteArray Container(const QDate &start, const QDate &end)
-    {
-        return HistoryContainerBytes(start, end, QStringLiteral("NHIF_DIS_HIST_1.txt"), HistoryDiseaseRecord("A00"));
-    }
     void Put(const QString &name, const QDate &start, const QDate &end)
     {
-        WriteFileBytes(files + QLatin1Char('/') + name, Container(start, end));
+        WriteFileBytes(files + QLatin1Char('/') + name, HistoryDiseaseContainer(start, end));
     }
     void ListFolder(const QString &folder)
     {
@@ -207,8 +199,8 @@ TEST_F(NHIFHistManagerFormTest, FromTheInternetTheFilesNotYetAppliedAreDownloade
     site.PublishList({{kJan1, kJan15, QStringLiteral("01012009_15012009.nhfz.zip")},
                       {kJan16, kJan31, QStringLiteral("missing.nhfz.zip")},
                       {kFeb1, kFeb15, QStringLiteral("feb.nhfz.zip")}});
-    site.Put(QStringLiteral("01012009_15012009.nhfz.zip"), Container(kJan1, kJan15));
-    site.Put(QStringLiteral("feb.nhfz.zip"), Container(kFeb1, kFeb15));
+    site.Put(QStringLiteral("01012009_15012009.nhfz.zip"), HistoryDiseaseContainer(kJan1, kJan15));
+    site.Put(QStringLiteral("feb.nhfz.zip"), HistoryDiseaseContainer(kFeb1, kFeb15));
     const QString appDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
 
     form->findChild<QAction *>(QStringLiteral("acFromInternet"))->trigger();

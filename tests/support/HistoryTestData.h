@@ -1,7 +1,9 @@
 #pragma once
 
 #include "ContainerBuilder.h"
+#include "RecordingOperator.h"
 #include "db/DMBase.h"
+#include "history/HistoryMetadata.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -25,6 +27,20 @@ inline QByteArray HistoryDiseaseRecord(const QByteArray &mkb, const QByteArray &
                                        const QByteArray &chronic = "F")
 {
     return "<ROW><MKB>" + mkb + "</MKB><NAME>" + name + "</NAME><IS_CHRONIC>" + chronic + "</IS_CHRONIC></ROW>\r\n";
+}
+
+// A history data file of the one disease A00 for the period.
+inline QByteArray HistoryDiseaseContainer(const QDate &start, const QDate &end)
+{
+    return HistoryContainerBytes(start, end, QStringLiteral("NHIF_DIS_HIST_1.txt"), HistoryDiseaseRecord("A00"));
+}
+
+// A chain of one pharmacy whose database has the history period table.
+inline void PrepareHistoryChain(TDMBase &db)
+{
+    db.ExecSQL(QStringLiteral("INSERT INTO PHARMACY (ID, NAME) VALUES (1, 'A')"));
+    RecordingOperator quiet;
+    EnsureHistoryMetadata(db, quiet);
 }
 
 // The recorded periods as "yyyy-MM-dd/yyyy-MM-dd", in the order of their rows.

@@ -2,10 +2,8 @@
 #include "HistoryServerSite.h"
 #include "HistoryTestData.h"
 #include "QtPrinters.h"
-#include "RecordingOperator.h"
 #include "TestDatabase.h"
 #include "TestFiles.h"
-#include "history/HistoryMetadata.h"
 #include "history/HistoryPeriods.h"
 
 #include <QDir>
@@ -16,20 +14,13 @@
 
 namespace {
 
-QByteArray Container(const QDate &start, const QDate &end)
-{
-    return HistoryContainerBytes(start, end, QStringLiteral("NHIF_DIS_HIST_1.txt"), HistoryDiseaseRecord("A00"));
-}
-
 class CliHistoryTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         db = database.Connect();
-        db->ExecSQL(QStringLiteral("INSERT INTO PHARMACY (ID, NAME) VALUES (1, 'A')"));
-        RecordingOperator quiet;
-        EnsureHistoryMetadata(*db, quiet);
+        PrepareHistoryChain(*db);
         ini = database.AppDir() + QStringLiteral("/kcentral_config.ini");
         database.MakeOptions(QStringLiteral("SQLCmdFilesFolder=%1/scripts\r\n").arg(database.AppDir())).reset();
         folder = database.AppDir() + QStringLiteral("/history");
@@ -56,8 +47,9 @@ TEST_F(CliHistoryTest, PeriodsListAndApply)
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, QStringLiteral("Брой периоди: 0\n"));
 
-    WriteFileBytes(folder + QStringLiteral("/16012009_31012009.nhfz.zip"), Container(QDate(2009, 1, 16), QDate(2009, 1, 31)));
-    WriteFileBytes(folder + QStringLiteral("/jan.nhfz.zip"), Container(QDate(2009, 1, 1), QDate(2009, 1, 15)));
+    WriteFileBytes(folder + QStringLiteral("/16012009_31012009.nhfz.zip"),
+                   HistoryDiseaseContainer(QDate(2009, 1, 16), QDate(2009, 1, 31)));
+    WriteFileBytes(folder + QStringLiteral("/jan.nhfz.zip"), HistoryDiseaseContainer(QDate(2009, 1, 1), QDate(2009, 1, 15)));
     RecordPeriod(*db, QDate(2009, 1, 1), QDate(2009, 1, 15));
     run = History({QStringLiteral("list"), folder});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
@@ -79,7 +71,7 @@ TEST_F(CliHistoryTest, PeriodsListAndApply)
 
 TEST_F(CliHistoryTest, AnyContainerWithErrorsGivesExitCode1)
 {
-    WriteFileBytes(folder + QStringLiteral("/good.nhfz.zip"), Container(QDate(2009, 1, 1), QDate(2009, 1, 15)));
+    WriteFileBytes(folder + QStringLiteral("/good.nhfz.zip"), HistoryDiseaseContainer(QDate(2009, 1, 1), QDate(2009, 1, 15)));
     WriteFileBytes(folder + QStringLiteral("/bad.nhfz.zip"), "not a container");
     const CliProgram::Result run = History(
         {QStringLiteral("apply"), folder + QStringLiteral("/bad.nhfz.zip"), folder + QStringLiteral("/good.nhfz.zip")});
@@ -100,9 +92,9 @@ TEST_F(CliHistoryTest, FetchDownloadsPlainNamesOnlyAndAppliesInStartDateOrder)
     site.PublishList({{jan16, jan31, QStringLiteral("b.nhfz.zip")},
                       {QDate(2009, 2, 1), QDate(2009, 2, 15), QStringLiteral("../escape.nhfz.zip")},
                       {jan1, jan15, QStringLiteral("a.nhfz.zip")}});
-    site.Put(QStringLiteral("a.nhfz.zip"), Container(jan1, jan15));
-    site.Put(QStringLiteral("b.nhfz.zip"), Container(jan16, jan31));
-    WriteFileBytes(site.Folder() + QStringLiteral("../escape.nhfz.zip"), Container(jan1, jan15));
+    site.Put(QStringLiteral("a.nhfz.zip"), HistoryDiseaseContainer(jan1, jan15));
+    site.Put(QStringLiteral("b.nhfz.zip"), HistoryDiseaseContainer(jan16, jan31));
+    WriteFileBytes(site.Folder() + QStringLiteral("../escape.nhfz.zip"), HistoryDiseaseContainer(jan1, jan15));
 
     const CliProgram::Result run = History({QStringLiteral("fetch"), QStringLiteral("--apply")});
     EXPECT_EQ(run.exitCode, 1) << run.err.toStdString(); // one listed file could not be fetched
