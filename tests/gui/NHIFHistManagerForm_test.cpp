@@ -1,5 +1,6 @@
 #include "HistoryServerSite.h"
 #include "HistoryTestData.h"
+#include "MainForm.h"
 #include "ModalBoxWatcher.h"
 #include "NHIFHistManagerForm.h"
 #include "ScopedTempDir.h"
@@ -10,12 +11,13 @@
 #include "history/HistoryPeriods.h"
 
 #include <QAction>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -234,4 +236,25 @@ TEST_F(NHIFHistManagerFormTest, FromTheInternetTheFilesNotYetAppliedAreDownloade
     ASSERT_EQ(watcher.seen.size(), 1);
     EXPECT_EQ(watcher.seen[0].text, QStringLiteral("Грешка при сваляне на описателен файл!"));
     EXPECT_EQ(Names().size(), 2);
+}
+
+TEST(NHIFHistManagerFormFromMainWindow, TheHistoryActionShowsTheWindowModally)
+{
+    TestDatabase database;
+    auto options = database.MakeOptions();
+    ModalBoxWatcher watcher; // the history metadata warning
+    TMainForm main(options.get());
+    ASSERT_TRUE(main.StartedUp());
+    QAction *history = main.findChild<QAction *>(QStringLiteral("acNZOKHistory"));
+    ASSERT_TRUE(history->isEnabled());
+    QString caption;
+    QTimer::singleShot(50, [&caption] {
+        auto *form = qobject_cast<TNHIFHistManagerForm *>(QApplication::activeModalWidget());
+        if (!form)
+            return;
+        caption = form->windowTitle();
+        form->reject();
+    });
+    history->trigger();
+    EXPECT_EQ(caption, QStringLiteral("История на НЗОК актуализации"));
 }

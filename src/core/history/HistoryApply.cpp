@@ -40,10 +40,13 @@ const THistoryDataKind kDiseases{QStringLiteral("NHIF_DIS_HIST_"),
                                  QStringLiteral("Актуализиране данни за заболявания... "),
                                  QStringLiteral("Актуализация заболявания... "), DiseaseHistoryStatements};
 
-// The sub-step's unit: whole KiB read, so that the bar's range holds any file.
-int KiB(qint64 bytes)
+// The sub-step's unit: a thousandth of the file, so that the bar moves
+// smoothly and a file of any size costs at most a thousand progress calls.
+constexpr int kProgressBlocks = 1000;
+
+int Block(qint64 position, qint64 size)
 {
-    return static_cast<int>((bytes + 1023) / 1024);
+    return static_cast<int>(position * kProgressBlocks / size);
 }
 
 THistoryPeriod DescriptorPeriod(const QString &folder)
@@ -157,12 +160,11 @@ void THistoryApply::ApplyKind(const THistoryDataKind &kind, const QString &path,
     // Queued statements not yet raised are dropped with the engine when an error passes.
     TActualizationNZOK engine(m_db, m_options, m_ui);
     const qint64 size = file.size();
-    const int sizeKiB = KiB(size);
-    int shownKiB = -1;
+    int shownBlock = -1;
     while (!file.atEnd()) {
-        if (size != 0 && KiB(file.pos()) != shownKiB) {
-            shownKiB = KiB(file.pos());
-            m_progress.SetSubProgress(kind.SubStep, shownKiB, sizeKiB);
+        if (size != 0 && Block(file.pos(), size) != shownBlock) {
+            shownBlock = Block(file.pos(), size);
+            m_progress.SetSubProgress(kind.SubStep, shownBlock, kProgressBlocks);
         }
         const QByteArray line = file.readLine();
         if (!line.contains("<ROW>"))

@@ -4,7 +4,6 @@
 #include "foundation/SqlText.h"
 #include "foundation/XmlTags.h"
 
-#include <QRegularExpression>
 
 namespace {
 
@@ -19,10 +18,50 @@ QString QuotedText(QString content)
     return QLatin1Char('\'') + content + QLatin1Char('\'');
 }
 
+// The number of ASCII digits from `i` on.
+qsizetype Digits(const QString &text, qsizetype i)
+{
+    qsizetype n = 0;
+    while (i + n < text.size() && text.at(i + n) >= QLatin1Char('0') && text.at(i + n) <= QLatin1Char('9'))
+        ++n;
+    return n;
+}
+
+qsizetype Sign(const QString &text, qsizetype i)
+{
+    return i < text.size() && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-')) ? 1 : 0;
+}
+
+// An optional sign and decimal digits.
 bool IsDecimalInteger(const QString &text)
 {
-    static const QRegularExpression integer(QStringLiteral("^[+-]?[0-9]+$"));
-    return integer.match(text).hasMatch();
+    const qsizetype sign = Sign(text, 0);
+    const qsizetype digits = Digits(text, sign);
+    return digits > 0 && sign + digits == text.size();
+}
+
+// An optional sign, digits with an optional "." and fraction (digits on at
+// least one side), and an optional exponent.
+bool IsDecimalNumber(const QString &text)
+{
+    qsizetype i = Sign(text, 0);
+    const qsizetype whole = Digits(text, i);
+    i += whole;
+    qsizetype fraction = 0;
+    if (i < text.size() && text.at(i) == QLatin1Char('.')) {
+        fraction = Digits(text, i + 1);
+        i += 1 + fraction;
+    }
+    if (whole + fraction == 0)
+        return false;
+    if (i < text.size() && (text.at(i) == QLatin1Char('e') || text.at(i) == QLatin1Char('E'))) {
+        i += 1 + Sign(text, i + 1);
+        const qsizetype exponent = Digits(text, i);
+        if (exponent == 0)
+            return false;
+        i += exponent;
+    }
+    return i == text.size();
 }
 
 QString IntegerText(const QString &content)
@@ -37,9 +76,8 @@ QString IntegerText(const QString &content)
 
 QString DecimalText(const QString &content)
 {
-    static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
     const QString text = content.trimmed();
-    bool ok = number.match(text).hasMatch();
+    bool ok = IsDecimalNumber(text);
     const double value = ok ? text.toDouble(&ok) : 0; // QString::toDouble reads the C form
     if (!ok)
         throw EConvertError(QStringLiteral("„%1“ не е валидно число с десетична точка.").arg(content));
@@ -50,7 +88,11 @@ QString DecimalText(const QString &content)
 
 QString HistoryFieldValue(const QString &line, const QString &fieldName, THistoryFieldForm form)
 {
-    const QString content = GetTagValue(line, fieldName);
+    return HistoryValueText(GetTagValue(line, fieldName), form);
+}
+
+QString HistoryValueText(const QString &content, THistoryFieldForm form)
+{
     if (IsNull(content))
         return content;
     switch (form) {
@@ -64,9 +106,8 @@ QString HistoryFieldValue(const QString &line, const QString &fieldName, THistor
     return QuotedText(content);
 }
 
-QString HistoryProductGroup(const QString &line)
+QString HistoryProductGroup(const QString &content)
 {
-    const QString content = GetTagValue(line, QStringLiteral("PRODUCT_GROUP_ID"));
     if (content.isEmpty() || content == QLatin1String("0"))
         return QStringLiteral("1");
     if (IsNull(content) || IsDecimalInteger(content))

@@ -16,9 +16,11 @@ enum class THistoryFieldForm {
 // machine's regional settings; a number that cannot be read (an empty one
 // too) raises EConvertError.
 QString HistoryFieldValue(const QString &line, const QString &fieldName, THistoryFieldForm form);
+// The same for the element content `content` itself.
+QString HistoryValueText(const QString &content, THistoryFieldForm form);
 
-// The product group of a drug record, written unquoted: empty or "0" gives
+// The product group of a drug record (the element's content), written unquoted: empty or "0" gives
 // 1, "NULL" in any letter case stays NULL, a decimal integer (optional sign)
 // is written as it is. Anything else raises EConvertError: the content of an
 // external file never reaches a statement unchecked.
-QString HistoryProductGroup(const QString &line);
+QString HistoryProductGroup(const QString &content);

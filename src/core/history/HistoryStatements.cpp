@@ -2,15 +2,16 @@
 
 #include "HistoryFieldValue.h"
 #include "HistoryPeriods.h"
+#include "HistoryRecordLine.h"
 #include "foundation/PrintfFormat.h"
 
 namespace {
 
 using Form = THistoryFieldForm;
 
-QString Text(const QString &line, const char *field)
+QString Text(const THistoryRecordLine &record, const char *field)
 {
-    return HistoryFieldValue(line, QLatin1String(field), Form::hfText);
+    return HistoryValueText(record.Value(QLatin1String(field)), Form::hfText);
 }
 
 // The 26 drug fields in the column order of the insert; the product group
@@ -53,19 +54,21 @@ QString PeriodIdSQL(const QDate &start, const QDate &end)
 
 THistoryStatementPair DiseaseHistoryStatements(const QString &line, const QString &periodKey)
 {
-    const QString mkb = Text(line, "MKB");
+    const THistoryRecordLine record(line);
+    const QString mkb = Text(record, "MKB");
     return {FormatPrintf(QStringLiteral("DELETE FROM NHIF_DIS_HIST WHERE (MKB = %s) AND (NHIF_PERIOD_ID = %s);"),
                          {mkb, periodKey}),
             QStringLiteral("INSERT INTO NHIF_DIS_HIST (ID,MKB,NAME,IS_ACTIVE,IS_CHRONIC, NHIF_PERIOD_ID) VALUES "
                            "(GEN_ID(NHIF_DIS_HIST_ID, 1),") +
-                mkb + QLatin1Char(',') + Text(line, "NAME") + QStringLiteral(",'T',") + Text(line, "IS_CHRONIC") +
+                mkb + QLatin1Char(',') + Text(record, "NAME") + QStringLiteral(",'T',") + Text(record, "IS_CHRONIC") +
                 FormatPrintf(QStringLiteral(", %s);"), {periodKey})};
 }
 
 THistoryStatementPair DrugDiseaseHistoryStatements(const QString &line, const QString &periodKey)
 {
-    const QString mkb = Text(line, "MKB");
-    const QString code = Text(line, "NZOK_CODE");
+    const THistoryRecordLine record(line);
+    const QString mkb = Text(record, "MKB");
+    const QString code = Text(record, "NZOK_CODE");
     return {FormatPrintf(QStringLiteral("DELETE FROM NHIF_DRUG_DIS_HIST WHERE (MKB = %s) AND (NZOK_CODE = %s) AND "
                                         "(NHIF_PERIOD_ID = %s);"),
                          {mkb, code, periodKey}),
@@ -76,16 +79,18 @@ THistoryStatementPair DrugDiseaseHistoryStatements(const QString &line, const QS
 
 THistoryStatementPair DrugHistoryStatements(const QString &line, const QString &periodKey)
 {
+    const THistoryRecordLine record(line);
     THistoryStatementPair pair;
     pair.Delete = FormatPrintf(
         QStringLiteral("DELETE FROM NHIF_ART_NZOK_HIST WHERE (NZOK_CODE = %s) AND (NHIF_PERIOD_ID = %s);"),
-        {Text(line, "NZOK_CODE"), periodKey});
-    const QString productGroup = HistoryProductGroup(line);
+        {Text(record, "NZOK_CODE"), periodKey});
     QString insert = kDrugInsertHead;
     insert.reserve(kDrugInsertHead.size() + 1024);
     for (const auto &field : kDrugFields) {
-        const QString name = QLatin1String(field.name);
-        insert += name == QLatin1String("PRODUCT_GROUP_ID") ? productGroup : HistoryFieldValue(line, name, field.form);
+        const QLatin1String name(field.name);
+        const QString content = record.Value(name);
+        insert += name == QLatin1String("PRODUCT_GROUP_ID") ? HistoryProductGroup(content)
+                                                            : HistoryValueText(content, field.form);
         insert += QStringLiteral(", \r\n");
     }
     insert += periodKey + QStringLiteral(" \r\n);");

@@ -7,7 +7,9 @@
 #include "foundation/Errors.h"
 #include "foundation/TempFolders.h"
 #include "history/HistoryApply.h"
+#include "foundation/XmlTags.h"
 #include "history/HistoryMetadata.h"
+#include "history/HistoryRecordLine.h"
 #include "history/HistoryStatements.h"
 
 #include <QSqlQuery>
@@ -286,4 +288,20 @@ TEST_F(HistoryApplyTest, ARecordThatCannotBeConvertedSendsNeitherItsDeleteNorIts
                                        .Add(QStringLiteral("NHIF_ART_NZOK_HIST_1.txt"), drugs));
     EXPECT_FALSE(apply->ApplyHistoryContainer(path));
     EXPECT_TRUE(Requests().isEmpty());
+}
+
+TEST(HistoryRecordLine, FindsWhatTheTagSearchFinds)
+{
+    const QString lines[] = {
+        QStringLiteral("<ROW><MKB>A00</MKB><name>Холера</NAME><IS_CHRONIC>F</IS_CHRONIC></ROW>"),
+        QStringLiteral("<ROW><<MKB>A<1></MKB><MKB>B</MKB></ROW>"),
+        QStringLiteral("<ROW></MKB><MKB>late</MKB><NAME></NAME><IS_CHRONIC>x</ROW>"),
+        QStringLiteral("<MKB>a</mkb>b</MKB><NAME>n<NAME>m</NAME>"),
+        QStringLiteral("no tags at all <MKB"),
+    };
+    for (const QString &line : lines) {
+        const THistoryRecordLine record(line);
+        for (const char *name : {"MKB", "NAME", "IS_CHRONIC", "ROW"})
+            EXPECT_EQ(record.Value(QLatin1String(name)), GetTagValue(line, QLatin1String(name))) << line.toStdString() << " " << name;
+    }
 }
