@@ -3,7 +3,7 @@
 // Reports requests per second and where the time of a request goes: the
 // database (request row and status rows), building the statement texts, and
 // writing the two script files.
-#include "BenchSupport.h"
+#include "DatabaseBench.h"
 #include "RecordingOperator.h"
 #include "TestDatabase.h"
 #include "actualization/ActualizationNZOK.h"
@@ -25,23 +25,9 @@ constexpr int kPharmacies = 50;
 constexpr int kPairsPerRequest = 301;
 
 // A database with the pharmacies and options whose script folder lies in its program folder.
-struct Chain
+struct Chain : BenchChain
 {
-    Chain()
-    {
-        database = std::make_unique<TestDatabase>();
-        db = database->Connect();
-        QStringList rows;
-        for (int i = 1; i <= kPharmacies; ++i)
-            rows << QStringLiteral("(%1, 'Аптека %1')").arg(i);
-        db->ExecSQL(QStringLiteral("INSERT INTO PHARMACY (ID, NAME) VALUES ") + rows.join(QLatin1Char(',')));
-        options = database->MakeOptions(QStringLiteral("SQLCmdFilesFolder=%1/scripts\r\n").arg(database->AppDir()));
-    }
-    ~Chain() { options.reset(); }
-
-    std::unique_ptr<TestDatabase> database;
-    std::unique_ptr<TDMBase> db;
-    std::unique_ptr<TOptions> options;
+    Chain() : BenchChain(kPharmacies) {}
 };
 
 // The statement pair of drug `i`, built as the list procedures build theirs.

@@ -21,6 +21,9 @@ void PrintUsage()
                "  apply-file FILE               apply one update file of the kind its name tells\n"
                "  pack CONTAINER FILE...        write the files into a container of the update server\n"
                "  unpack CONTAINER FOLDER       extract a container of the update server into FOLDER\n"
+               "  fetch [--apply]               download the update server's new files (and apply them)\n"
+               "  env get NAME [DEFAULT]        print a central environment variable\n"
+               "  env set NAME VALUE            store a central environment variable\n"
                "  history periods               list the recorded NZOK history periods\n"
                "  history list FOLDER           list the history data files of FOLDER with their periods and marks\n"
                "  history apply FILE...         apply history data files; exit 1 when any ended with errors\n"
@@ -58,6 +61,8 @@ int main(int argc, char **argv)
         {QStringLiteral("apply"), RunApplyCommand},
         {QStringLiteral("pack"), RunPackCommand},
         {QStringLiteral("unpack"), RunUnpackCommand},
+        {QStringLiteral("fetch"), RunFetchCommand},
+        {QStringLiteral("env"), RunEnvCommand},
         {QStringLiteral("history"), RunHistoryCommand},
     };
     const auto command = commands.find(args.takeFirst());
