@@ -4,7 +4,7 @@
 // of 301 statements. Beside it, the bare cost of writing the same requests
 // from ready statements. Prints wall time, requests, time per record and the
 // process's peak memory.
-#include "BenchSupport.h"
+#include "DatabaseBench.h"
 #include "RecordingOperator.h"
 #include "RecordingProgressInfo.h"
 #include "TestDatabase.h"
@@ -22,18 +22,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 #include <memory>
 
 namespace {
-
-double PeakMemoryMB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0; // KiB on this platform
-}
 
 // The record line of drug `i`, with all 26 fields as a history data file writes them.
 QByteArray DrugLine(int i)
@@ -52,24 +43,13 @@ QByteArray DrugLine(int i)
            "<MEDICAL_ARTICLE_TYPE_ID>2</MEDICAL_ARTICLE_TYPE_ID><IS_FULLY_PAID>F</IS_FULLY_PAID></ROW>\r\n";
 }
 
-// A chain of one pharmacy whose requests keep their scripts in the program folder.
-struct Chain
+// A chain of one pharmacy with the history period table.
+struct Chain : BenchChain
 {
-    Chain()
-    {
-        database = std::make_unique<TestDatabase>();
-        db = database->Connect();
-        db->ExecSQL(QStringLiteral("INSERT INTO PHARMACY (ID, NAME) VALUES (1, 'A')"));
-        EnsureHistoryMetadata(*db, ui);
-        options = database->MakeOptions(QStringLiteral("SQLCmdFilesFolder=%1/scripts\r\n").arg(database->AppDir()));
-    }
-    ~Chain() { options.reset(); }
+    Chain() : BenchChain(1) { EnsureHistoryMetadata(*db, ui); }
     double Requests() { return db->GetValue(QStringLiteral("SELECT COUNT(*) FROM ACTION_REQUEST")).toDouble(); }
 
     RecordingOperator ui;
-    std::unique_ptr<TestDatabase> database;
-    std::unique_ptr<TDMBase> db;
-    std::unique_ptr<TOptions> options;
 };
 
 const QDate kStart(2009, 1, 1);
@@ -80,7 +60,7 @@ void Report(benchmark::State &state, Chain &chain, int records, qint64 elapsedNs
     state.counters["records"] = records;
     state.counters["requests"] = chain.Requests();
     state.counters["us_per_record"] = double(elapsedNs) / 1000.0 / records;
-    state.counters["peak_MB"] = PeakMemoryMB();
+    state.counters["peak_MB"] = PeakMemoryMiB();
 }
 
 // The drug history file of N records applied: read, converted and raised.
@@ -142,5 +122,5 @@ void BM_WriteSameRequests(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_WriteSameRequests)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ApplyDrugHistoryFile)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WriteSameRequests)->Arg(10000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ApplyDrugHistoryFile)->Arg(10000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
