@@ -28,7 +28,11 @@ void PrintUsage()
                "  sql-send --csf FILE [--remark TEXT]\n"
                "                                raise a system operation with the two scripts\n"
                "  sql-pack --mysql FILE --firebird FILE --dest ID OUT.csf\n"
-               "                                write the two scripts into a dual-SQL file\n",
+               "                                write the two scripts into a dual-SQL file\n"
+               "  history periods               list the recorded NZOK history periods\n"
+               "  history list FOLDER           list the history data files of FOLDER with their periods and marks\n"
+               "  history apply FILE...         apply history data files; exit 1 when any ended with errors\n"
+               "  history fetch [--apply]       download the history data files not yet applied (and apply them)\n",
                stderr);
 }
 
@@ -66,6 +70,7 @@ int main(int argc, char **argv)
         {QStringLiteral("env"), RunEnvCommand},
         {QStringLiteral("sql-send"), RunSqlSendCommand},
         {QStringLiteral("sql-pack"), RunSqlPackCommand},
+        {QStringLiteral("history"), RunHistoryCommand},
     };
     const auto command = commands.find(args.takeFirst());
     if (command == commands.end()) {
