@@ -7,7 +7,9 @@
 #include "QtPrinters.h"
 #include "TestDatabase.h"
 #include "TestFiles.h"
+#include "RecordingOperator.h"
 #include "db/RunLock.h"
+#include "history/HistoryMetadata.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -55,6 +57,8 @@ protected:
         listBytes = list;
         WriteFileBytes(folder + QLatin1Char('/') + kListName, listBytes);
         db->ExecSQL(QStringLiteral("INSERT INTO PHARMACY (ID, NAME) VALUES (1, 'A'), (2, 'B'), (3, 'C')"));
+        RecordingOperator ui;
+        ASSERT_TRUE(EnsureHistoryMetadata(*db, ui)); // the list's history snapshot needs its period table
     }
 
     QString Program() const { return cli.AppDir() + QStringLiteral("/kcentral-cli"); }
@@ -83,7 +87,8 @@ protected:
         QProcess run;
         run.start(Program(), Arguments());
         EXPECT_TRUE(run.waitForFinished(300000));
-        EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+        EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString()
+                                     << run.readAllStandardOutput().right(2000).toStdString();
         return ScriptsAfter(before);
     }
 
