@@ -20,7 +20,9 @@ void PrintUsage()
                "  protocol sample CLASS FILE    write a protocol record with sample values\n"
                "  scan FOLDER                   list the update files of FOLDER in apply order\n"
                "  apply FOLDER [--select i,j] [--force]  apply the new files of FOLDER (or the given positions)\n"
-               "  apply-file FILE               apply one update file of the kind its name tells\n",
+               "  apply-file FILE               apply one update file of the kind its name tells\n"
+               "  pack CONTAINER FILE...        write the files into a container of the update server\n"
+               "  unpack CONTAINER FOLDER       extract a container of the update server into FOLDER\n",
                stderr);
 }
 
@@ -52,6 +54,8 @@ int main(int argc, char **argv)
         {QStringLiteral("scan"), RunScanCommand},
         {QStringLiteral("apply-file"), RunApplyFileCommand},
         {QStringLiteral("apply"), RunApplyCommand},
+        {QStringLiteral("pack"), RunPackCommand},
+        {QStringLiteral("unpack"), RunUnpackCommand},
     };
     const auto command = commands.find(args.takeFirst());
     if (command == commands.end()) {
