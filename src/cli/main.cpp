@@ -22,7 +22,10 @@ void PrintUsage()
                "  apply FOLDER [--select i,j] [--force]  apply the new files of FOLDER (or the given positions)\n"
                "  apply-file FILE               apply one update file of the kind its name tells\n"
                "  pack CONTAINER FILE...        write the files into a container of the update server\n"
-               "  unpack CONTAINER FOLDER       extract a container of the update server into FOLDER\n",
+               "  unpack CONTAINER FOLDER       extract a container of the update server into FOLDER\n"
+               "  fetch [--apply]               download the update server's new files (and apply them)\n"
+               "  env get NAME [DEFAULT]        print a central environment variable\n"
+               "  env set NAME VALUE            store a central environment variable\n",
                stderr);
 }
 
@@ -56,6 +59,8 @@ int main(int argc, char **argv)
         {QStringLiteral("apply"), RunApplyCommand},
         {QStringLiteral("pack"), RunPackCommand},
         {QStringLiteral("unpack"), RunUnpackCommand},
+        {QStringLiteral("fetch"), RunFetchCommand},
+        {QStringLiteral("env"), RunEnvCommand},
     };
     const auto command = commands.find(args.takeFirst());
     if (command == commands.end()) {
