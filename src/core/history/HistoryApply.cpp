@@ -4,6 +4,7 @@
 #include "HistoryPeriods.h"
 #include "HistoryStatements.h"
 #include "actualization/ActualizationNZOK.h"
+#include "db/RunLock.h"
 #include "foundation/Cp1251.h"
 #include "foundation/Errors.h"
 #include "foundation/FileUtils.h"
@@ -82,6 +83,9 @@ bool THistoryApply::ApplyHistoryContainer(const QString &path)
         m_progress.SetMainProgress(starting, 1, 4);
         m_progress.SetSubProgress(QStringLiteral("Обработка..."), 1, 7);
         m_progress.AddLog(starting);
+        // One run at a time on the central database: an apply run of another
+        // desk would raise its requests beside these.
+        const TRunLock lock(m_db);
         const TUnpackedDataFile unpacked = UnpackDataFile(path);
         if (unpacked.Files.isEmpty())
             throw EKCentralError(QStringLiteral("Не са открити данни за актуализация!"));

@@ -4,6 +4,7 @@
 #include "HistoryTestData.h"
 #include "RecordingProgressInfo.h"
 #include "ScopedTempDir.h"
+#include "db/RunLock.h"
 #include "foundation/Errors.h"
 #include "foundation/TempFolders.h"
 #include "history/HistoryApply.h"
@@ -304,4 +305,22 @@ TEST(HistoryRecordLine, FindsWhatTheTagSearchFinds)
         for (const char *name : {"MKB", "NAME", "IS_CHRONIC", "ROW"})
             EXPECT_EQ(record.Value(QLatin1String(name)), GetTagValue(line, QLatin1String(name))) << line.toStdString() << " " << name;
     }
+}
+
+// A run of another desk holds the central database: the container is refused and nothing is written.
+TEST_F(HistoryApplyTest, ARunOfAnotherDeskRefusesTheContainer)
+{
+    const QString path = Container(ContainerBuilder()
+                                       .Add(QStringLiteral("upd.descr"), Descriptor())
+                                       .Add(QStringLiteral("NHIF_DIS_HIST_1.txt"), Disease("A00")));
+    {
+        const std::unique_ptr<TDMBase> otherDesk = database->Connect();
+        const TRunLock held(*otherDesk);
+        EXPECT_FALSE(apply->ApplyHistoryContainer(path));
+        EXPECT_TRUE(progress.log.contains(TRunLock::HeldMessage())) << progress.log.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(Requests().isEmpty());
+        EXPECT_TRUE(Periods().isEmpty());
+    }
+    EXPECT_TRUE(apply->ApplyHistoryContainer(path));
+    EXPECT_EQ(Requests().size(), 1);
 }
