@@ -49,8 +49,8 @@ void TActualizationNZOK::ApplyFile(TNZOKUpdateKind kind, const QString &fileName
         ApplyFixPackage(fileName);
         return;
     case ukOldDrugDisease:
-        throw EKCentralError(QStringLiteral("Прилагането на старите връзки лекарство-заболяване все още не е "
-                                            "възможно: файлът е декодиран, но не е приложен."));
+        UpdateOldDrugDisease(CopyPath());
+        return;
     case ukOldDiseases:
         return;
     default:
@@ -66,7 +66,7 @@ void TActualizationNZOK::PrepareFile(const QString &fileName)
             QStringLiteral("Видът на файла „%1“ не е определен: файлът не може да бъде приложен.").arg(FileNameOf(fileName)));
     if (actualization.copyName.isEmpty())
         return;
-    const QString target = m_options.AppDir + QLatin1Char('/') + actualization.copyName;
+    const QString target = CopyPath();
     if (actualization.decoded) {
         DecodeOldFormatFile(m_options.AppDir, fileName, target);
         return;
@@ -78,6 +78,11 @@ void TActualizationNZOK::PrepareFile(const QString &fileName)
         throw EKCentralError(QStringLiteral("Грешка при копирането на файла!"));
 }
 
+QString TActualizationNZOK::CopyPath() const
+{
+    return m_options.AppDir + QLatin1Char('/') + KindActualization(Kind).copyName;
+}
+
 void TActualizationNZOK::ApplyDatedList(const QDate &fileDate)
 {
     const QString variable = KindActualization(Kind).lastUpdateVariable;
@@ -85,7 +90,28 @@ void TActualizationNZOK::ApplyDatedList(const QDate &fileDate)
     if (stored >= fileDate)
         throw EKCentralError(QStringLiteral("Избраният файл съдържа стара актуализация, която вече е била приложена "
                                             "върху базата данни!"));
-    throw EKCentralError(QStringLiteral("Списъкът „%1“ все още не може да бъде приложен: файлът е копиран и е по-нов "
-                                        "от последната актуализация, но не е приложен.")
-                             .arg(UpdateKindName(Kind)));
+    const QString copy = CopyPath();
+    switch (Kind) {
+    case ukDrugs:
+        UpdateDrugs(copy, fileDate);
+        break;
+    case ukDrugDisease:
+        UpdateDrugDisease(copy, fileDate);
+        break;
+    case ukDrugPrescriptionType:
+        UpdateDrugPrescriptionTypes(copy, fileDate);
+        break;
+    case ukDrugPatientAge:
+        UpdateDrugPatientAges(copy, fileDate);
+        break;
+    case ukDiseases:
+        UpdateDiseases(copy, fileDate);
+        break;
+    case ukSuppliers:
+        UpdateSuppliers(copy, fileDate);
+        break;
+    default:
+        throw ERangeError(QStringLiteral("Невалиден вид актуализация %1.").arg(int(Kind)));
+    }
+    StoreLastUpdate(variable, fileDate);
 }

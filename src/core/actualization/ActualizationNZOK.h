@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CollatedLookup.h"
 #include "updates/NZOKUpdateKind.h"
 
 #include <QDate>
@@ -58,6 +59,21 @@ public:
     void SnapshotDrugDisease(const QDate &date);
     void SnapshotDiseases(const QDate &date);
 
+    // The list procedures, each on the copy `copy` of a list file of
+    // `fileDate`; the dispatch stores the last-update date after them.
+    void UpdateDrugs(const QString &copy, const QDate &fileDate);                   // kind 9
+    void UpdateDrugDisease(const QString &copy, const QDate &fileDate);             // kind 10
+    void UpdateDrugPrescriptionTypes(const QString &copy, const QDate &fileDate);   // kind 11
+    void UpdateDrugPatientAges(const QString &copy, const QDate &fileDate);         // kind 12
+    void UpdateDiseases(const QString &copy, const QDate &fileDate);                // kind 13
+    void UpdateSuppliers(const QString &copy, const QDate &fileDate);               // kind 14
+    // The old drug-disease links (kind 1): dated by their first line, and the
+    // date is stored on the central database at once.
+    void UpdateOldDrugDisease(const QString &copy);
+    // Queues the delete of the pair from NZOK_INACTIVE_DRUG_DISEASE when the
+    // central table lists it (read once per file by UpdateDrugDisease).
+    void ReleaseInactiveDrugDisease(const QString &code, const QString &mkb);
+
     const QStringList &PharmacySQL() const { return m_pharmacySQL; }
     const QStringList &CentralSQL() const { return m_centralSQL; }
 
@@ -70,6 +86,8 @@ private:
     void PrepareFile(const QString &fileName);
     // The work of a dated list of `fileDate`.
     void ApplyDatedList(const QDate &fileDate);
+    // The path of the kind's copy in the program folder.
+    QString CopyPath() const;
     void FlushWhenFull();
     // Checks the program version against the range of a package's command.
     void CheckCommandVersion(const QString &command);
@@ -77,6 +95,9 @@ private:
     // of one history table.
     void QueueSnapshot(const QDate &date, const QString &deleteText, const QString &insertText,
                        const QString &closingText);
+
+    // The drug-disease pairs of NZOK_INACTIVE_DRUG_DISEASE, "code|mkb".
+    TCollatedSet m_inactiveDrugDisease;
 
     TDMBase &m_db;
     const TOptions &m_options;

@@ -4,7 +4,7 @@
 #include "foundation/OperatorInterface.h"
 #include "foundation/PrintfFormat.h"
 #include "foundation/TextFields.h"
-#include "foundation/TextLinesFile.h"
+#include "foundation/TextLineReader.h"
 
 namespace {
 
@@ -26,6 +26,10 @@ private:
 
 } // namespace
 
+const QString kNoRecordsError = QStringLiteral(
+    "Актуализационният файл не съдържа нито един запис!\r\nФайлът не е приложен, за да не бъдат изтрити данните в "
+    "аптеките.");
+
 int RecordProgress(qsizetype line, qsizetype lineCount)
 {
     const qint64 numerator = qint64(line + 1) * 100;
@@ -36,25 +40,60 @@ int RecordProgress(qsizetype line, qsizetype lineCount)
     return int(quotient);
 }
 
-void ReadRecordFile(IOperatorInterface &ui, const QString &fileName, const TRecordFormat &format,
-                    const TRecordWork &work)
+namespace {
+
+// Walks the records of the file: `visit` gets each record that is not an
+// "EOF" record, after its field count was checked; answers the number of lines.
+qsizetype WalkRecords(const QString &fileName, const TRecordFormat &format, QStringList &fields,
+                      const std::function<void(qsizetype line)> &beforeLine, const TRecordWork &visit)
 {
-    TProgressScope progress(ui, format.caption);
-    const QStringList lines = LoadTextLines(fileName);
-    const QString separator(format.separator);
-    QStringList fields;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        ui.SetProgress(RecordProgress(i, lines.size()));
-        ui.ProcessMessages();
-        QString line = lines.at(i);
+    TTextLineReader reader(fileName);
+    QString line;
+    qsizetype i = 0;
+    for (; reader.ReadLine(line); ++i) {
+        beforeLine(i);
         if (line.endsWith(format.separator))
             line.chop(1);
-        SplitQuoted(line, fields, separator, true);
+        SplitQuoted(line, fields, QString(format.separator), true);
         if (!fields.isEmpty() && fields.first() == QLatin1String("EOF"))
             continue;
-        if (fields.size() != format.fieldCount)
+        const bool header = format.headerLine && i == 0;
+        if (!header && fields.size() != format.fieldCount)
             throw EKCentralError(FormatPrintf(QString(kFormatError).replace(QLatin1String("%u"), QLatin1String("%d")),
                                               {int(i + 1), format.fieldCount}));
-        work(fields, int(i + 1));
+        visit(fields, int(i + 1));
     }
+    return i;
+}
+
+} // namespace
+
+qsizetype ReadRecordFile(IOperatorInterface &ui, const QString &fileName, const TRecordFormat &format,
+                    const TRecordWork &work, const TRecordWork &check)
+{
+    TProgressScope progress(ui, format.caption);
+    QStringList fields;
+    qsizetype records = 0;
+    const qsizetype lineCount = WalkRecords(
+        fileName, format, fields,
+        [&ui](qsizetype line) {
+            if (line % 4096 == 0)
+                ui.ProcessMessages();
+        },
+        [&](const QStringList &record, int lineNumber) {
+            if (!(format.headerLine && lineNumber == 1))
+                ++records;
+            if (check)
+                check(record, lineNumber);
+        });
+    if (format.refuseEmpty && records == 0)
+        throw EKCentralError(kNoRecordsError);
+    WalkRecords(
+        fileName, format, fields,
+        [&ui, lineCount](qsizetype line) {
+            ui.SetProgress(RecordProgress(line, qMax(lineCount, line + 1)));
+            ui.ProcessMessages();
+        },
+        work);
+    return lineCount;
 }

@@ -16,7 +16,17 @@ struct TRecordFormat
     QString caption;
     QChar separator;
     int fieldCount = 0;
+    // The first line (unless it is an "EOF" record) is a header: it goes to
+    // the work with whatever number of fields it has.
+    bool headerLine = false;
+    // The list replaces a whole table in the pharmacies: a file without a
+    // single record (an empty or cut download) is refused before any work,
+    // instead of emptying that table in every pharmacy.
+    bool refuseEmpty = false;
 };
+
+// The refusal of a list file without records.
+extern const QString kNoRecordsError;
 
 // The work for one record: its fields and its line number (from 1).
 using TRecordWork = std::function<void(const QStringList &fields, int lineNumber)>;
@@ -28,8 +38,13 @@ using TRecordWork = std::function<void(const QStringList &fields, int lineNumber
 // field); a record whose first field is "EOF" is skipped. A record with
 // another number of fields (an empty line included) raises
 // "Невалиден файлов формат!..." with its line number.
-void ReadRecordFile(IOperatorInterface &ui, const QString &fileName, const TRecordFormat &format,
-                    const TRecordWork &work);
+//
+// The file is read twice, one line at a time: the first pass checks every
+// record's field count and runs `check` (which raises what the work would
+// raise for a malformed record), so a malformed list stops before any work
+// is done; the second pass does the work. Answers the number of lines.
+qsizetype ReadRecordFile(IOperatorInterface &ui, const QString &fileName, const TRecordFormat &format,
+                    const TRecordWork &work, const TRecordWork &check = {});
 
 // (line + 1) * 100 / lineCount rounded to the nearest integer, a half to the even neighbour.
 int RecordProgress(qsizetype line, qsizetype lineCount);

@@ -416,8 +416,12 @@ QString TDMBase::SQLLiteral(TFieldType type, const QVariant &value, bool central
     switch (type) {
     case TFieldType::ftString: return Quoted(value.toString());
     case TFieldType::ftInteger: return QString::number(IntegerOf(value));
-    case TFieldType::ftBoolean:
-        return value.toString().startsWith(QLatin1Char('T')) ? QStringLiteral("'T'") : QStringLiteral("'F'");
+    case TFieldType::ftBoolean: {
+        // A Boolean value by its truth; a text by its first letter ("T", "True").
+        const bool isTrue = value.typeId() == QMetaType::Bool ? value.toBool()
+                                                              : value.toString().startsWith(QLatin1Char('T'));
+        return isTrue ? QStringLiteral("'T'") : QStringLiteral("'F'");
+    }
     case TFieldType::ftFloat: return FloatToSQL(value.toDouble());
     case TFieldType::ftDate:
     case TFieldType::ftDateTime:

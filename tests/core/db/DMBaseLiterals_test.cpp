@@ -28,7 +28,8 @@ TEST(DMBaseLiterals, SQLLiteralForms)
         {ftBoolean, QStringLiteral("T"), false, "'T'"},
         {ftBoolean, QStringLiteral("True"), false, "'T'"},
         {ftBoolean, QStringLiteral("F"), false, "'F'"},
-        {ftBoolean, QVariant(true), false, "'F'"}, // Qt's true reads "true": callers pass "T"
+        {ftBoolean, QVariant(true), false, "'T'"},
+        {ftBoolean, QVariant(false), false, "'F'"},
         {ftFloat, 2.5, false, "2.5"},
         {ftFloat, 0.1, false, "0.1"},
         {ftDate, QDate(2026, 12, 9), false, "'09.12.2026'"},
