@@ -49,3 +49,119 @@ TEST_F(PharmacyScriptsTest, DrugDiseaseLinksEndAsTheListSays)
                   QStringLiteral("SELECT MKB, NZOK_CODE FROM NHIF_DRUG_DIS_HIST WHERE NHIF_PERIOD_ID = %1").arg(period), 2), expected));
     EXPECT_EQ(PharmacyLastUpdate(EnvVar::NZOKLastUpdateDrugDisease), QStringLiteral("15.03.2011"));
 }
+
+TEST_F(PharmacyScriptsTest, PrescriptionTypesEndAsTheListSays)
+{
+    SeedDrugs(400, 2);
+    // File codes 1..4 are stored 1, 6, 5, 2; a drug listed with 1 and 2 gets 7.
+    const int stored[] = {0, 1, 6, 5, 2};
+    QStringList lines, expected;
+    for (int i = 1; i <= 400; ++i) {
+        if (i % 10 == 0) { // not listed: keeps its type
+            expected << Code(i) + QStringLiteral("|2");
+            continue;
+        }
+        const int fileCode = i % 4 + 1;
+        lines << QStringLiteral("%1|%2").arg(Code(i)).arg(fileCode);
+        int value = stored[fileCode];
+        if (i % 7 == 0 && (fileCode == 1 || fileCode == 2)) {
+            lines << QStringLiteral("%1|%2").arg(Code(i)).arg(3 - fileCode);
+            value = 7;
+        }
+        expected << Code(i) + QLatin1Char('|') + QString::number(value);
+    }
+    APPLY_OR_SKIP(ukDrugPrescriptionType, PutList(QStringLiteral("DRUG-PRESC-15-03-2011.DPU"), lines));
+    ASSERT_EQ(RunNewRequests(), QString());
+
+    EXPECT_TRUE(SameRows(pharmacy->Rows(QStringLiteral("SELECT NZOK_CODE, PRESCRIPTION_TYPE_ID FROM ARTICLE_NZOK"), 2), expected));
+    const QString period = March2011Period();
+    ASSERT_FALSE(period.isEmpty());
+    EXPECT_TRUE(SameRows(pharmacy->Rows(QStringLiteral("SELECT NZOK_CODE, PRESCRIPTION_TYPE_ID FROM NHIF_ART_NZOK_HIST "
+                                                       "WHERE NHIF_PERIOD_ID = %1")
+                                            .arg(period),
+                                        2),
+                         expected));
+    EXPECT_EQ(PharmacyLastUpdate(EnvVar::NZOKLastUpdateDrugPrescription), QStringLiteral("15.03.2011"));
+}
+
+TEST_F(PharmacyScriptsTest, PatientAgesEndInYears)
+{
+    SeedDrugs(400);
+    QStringList lines, expected;
+    const auto years = [](int months) { return QString::number(std::round(months * 100.0 / 12) / 100, 'f', 2); };
+    for (int i = 1; i <= 400; ++i) {
+        if (i % 9 == 0) { // not listed: no limits
+            expected << Code(i) + QStringLiteral("|0.00|0.00");
+            continue;
+        }
+        const int low = i % 37;
+        const int high = i % 3 == 0 ? 0 : 12 * (i % 100) + i % 12;
+        lines << QStringLiteral("%1|%2|%3").arg(Code(i)).arg(low).arg(high);
+        expected << Code(i) + QLatin1Char('|') + years(low) + QLatin1Char('|') + years(high);
+    }
+    APPLY_OR_SKIP(ukDrugPatientAge, PutList(QStringLiteral("DRUG-AGE-15-03-2011.DAU"), lines));
+    ASSERT_EQ(RunNewRequests(), QString());
+
+    const QString ages = QStringLiteral("SELECT NZOK_CODE, CAST(MIN_AGE AS NUMERIC(15,2)), CAST(MAX_AGE AS NUMERIC(15,2)) FROM %1");
+    EXPECT_TRUE(SameRows(pharmacy->Rows(ages.arg(QStringLiteral("ARTICLE_NZOK")), 3), expected));
+    const QString period = March2011Period();
+    ASSERT_FALSE(period.isEmpty());
+    EXPECT_TRUE(SameRows(
+        pharmacy->Rows(ages.arg(QStringLiteral("NHIF_ART_NZOK_HIST WHERE NHIF_PERIOD_ID = ")) + period, 3), expected));
+    EXPECT_EQ(PharmacyLastUpdate(EnvVar::NZOKLastUpdateDrugAge), QStringLiteral("15.03.2011"));
+}
+
+TEST_F(PharmacyScriptsTest, DiseasesEndAsTheListSays)
+{
+    SeedDiseases(300);
+    QStringList lines, expected;
+    for (int i = 1; i <= 300; ++i)
+        if (i % 6 == 0) // not listed: stays, inactive
+            expected << QStringLiteral("%1|Заболяване %2|F|F").arg(Mkb(i)).arg(i);
+    for (int i = 1; i <= 420; ++i) {
+        if (i <= 300 && i % 6 == 0)
+            continue;
+        const QString name = Tricky(QStringLiteral("Заболяване"), i);
+        const bool chronic = i % 3 == 0;
+        // New codes (above 300) come in lower case with stars; names with trailing blanks.
+        const QString written = i > 300 ? Mkb(i).toLower() + QStringLiteral("*") : Mkb(i);
+        lines << QStringLiteral("%1|%2|%3").arg(written, Field(name + QStringLiteral("  ")), chronic ? QStringLiteral("1") : QStringLiteral("0"));
+        expected << QStringLiteral("%1|%2|T|%3").arg(Mkb(i), name, chronic ? QStringLiteral("T") : QStringLiteral("F"));
+    }
+    APPLY_OR_SKIP(ukDiseases, PutList(QStringLiteral("MKBPHARM-15-03-2011.NIU"), lines));
+    ASSERT_EQ(RunNewRequests(), QString());
+
+    const QString diseases = QStringLiteral("SELECT MKB, NAME, IS_ACTIVE, IS_CHRONIC FROM %1");
+    EXPECT_TRUE(SameRows(pharmacy->Rows(diseases.arg(QStringLiteral("DISEASE")), 4), expected));
+    const QString period = March2011Period();
+    ASSERT_FALSE(period.isEmpty());
+    EXPECT_TRUE(SameRows(pharmacy->Rows(diseases.arg(QStringLiteral("NHIF_DIS_HIST WHERE NHIF_PERIOD_ID = ")) + period, 4),
+                         expected));
+    EXPECT_EQ(PharmacyLastUpdate(EnvVar::NZOKLastUpdateDisease), QStringLiteral("15.03.2011"));
+}
+
+TEST_F(PharmacyScriptsTest, SupplierFlagsEndAsTheListSays)
+{
+    QStringList rows, expected;
+    for (int i = 1; i <= 60; ++i)
+        rows << QStringLiteral("%1, '%2', 'Доставчик %1', '%3'").arg(i).arg(Sticker(i)).arg(QLatin1Char(i % 2 ? 'T' : 'F'));
+    SeedBoth(QStringLiteral("SUPPLIER"), QStringLiteral("ID, STICKER, NAME, IS_NZOK_SUPPLIER"), rows);
+    QStringList lines;
+    for (int i = 1; i <= 60; ++i) {
+        if (i % 4 == 0) {
+            expected << QStringLiteral("%1|Доставчик %2|F").arg(Sticker(i)).arg(i);
+            continue;
+        }
+        const QString name = Tricky(QStringLiteral("Търговец"), i);
+        lines << QStringLiteral("%1|%2|%3").arg(i).arg(Field(name), Sticker(i));
+        expected << QStringLiteral("%1|%2|T").arg(Sticker(i), name);
+        if (i == 30) // a supplier the chain does not know: a nomenclature request of its own
+            lines << QStringLiteral("0|Нов доставчик O'Нийл|ZZ");
+    }
+    APPLY_OR_SKIP(ukSuppliers, PutList(QStringLiteral("STICKERS-15-03-2011.DDU"), lines));
+    ASSERT_EQ(RunNewRequests(), QString());
+
+    EXPECT_TRUE(SameRows(pharmacy->Rows(QStringLiteral("SELECT STICKER, NAME, IS_NZOK_SUPPLIER FROM SUPPLIER"), 3), expected));
+    EXPECT_EQ(Count(QStringLiteral("ACTION_REQUEST WHERE NOM_ID = 3")), 1);
+    EXPECT_EQ(PharmacyLastUpdate(EnvVar::NZOKLastUpdateStickers), QStringLiteral("15.03.2011"));
+}

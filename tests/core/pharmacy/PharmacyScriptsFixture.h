@@ -94,16 +94,16 @@ protected:
         };
         return forms[i % 8].arg(stem).arg(i);
     }
-    // How a text written with the system's SQL literal rule is stored: a
-    // backquote becomes an apostrophe, and a text with both a double quote
-    // and a colon has its double quotes made apostrophes.
-    static QString Stored(QString text)
+    // `text` as one field of a list record: enclosed in double quotes, with
+    // each double quote inside doubled, when it holds a double quote or "|".
+    static QString Field(const QString &text)
     {
-        text.replace(QLatin1Char('`'), QLatin1Char('\''));
-        if (text.contains(QLatin1Char('"')) && text.contains(QLatin1Char(':')))
-            text.replace(QLatin1Char('"'), QLatin1Char('\''));
-        return text;
+        if (!text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('|')))
+            return text;
+        return QLatin1Char('"') + QString(text).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + QLatin1Char('"');
     }
+    // The two-character sticker of supplier `i`.
+    static QString Sticker(int i) { return QStringLiteral("%1").arg(i, 2, 36, QLatin1Char('0')).toUpper(); }
 
     // The pharmacy's key of the half month 1-15 March 2011, or empty.
     QString March2011Period()
