@@ -18,3 +18,4 @@ int RunProtocolCommand(const CliContext &context);
 int RunScanCommand(const CliContext &context);
 int RunApplyFileCommand(const CliContext &context);
 int RunApplyCommand(const CliContext &context);
+int RunVerifyScriptsCommand(const CliContext &context);

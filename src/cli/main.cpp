@@ -18,7 +18,9 @@ void PrintUsage()
                "  protocol sample CLASS FILE    write a protocol record with sample values\n"
                "  scan FOLDER                   list the update files of FOLDER in apply order\n"
                "  apply FOLDER [--select i,j]   apply the new files of FOLDER (or the given positions)\n"
-               "  apply-file FILE               apply one update file of the kind its name tells\n",
+               "  apply-file FILE               apply one update file of the kind its name tells\n"
+               "  verify-scripts --firebird DB.fdb [--from ID]\n"
+               "                                run the pending pharmacy scripts on a copy of DB.fdb\n",
                stderr);
 }
 
@@ -50,6 +52,7 @@ int main(int argc, char **argv)
         {QStringLiteral("scan"), RunScanCommand},
         {QStringLiteral("apply-file"), RunApplyFileCommand},
         {QStringLiteral("apply"), RunApplyCommand},
+        {QStringLiteral("verify-scripts"), RunVerifyScriptsCommand},
     };
     const auto command = commands.find(args.takeFirst());
     if (command == commands.end()) {

@@ -54,12 +54,17 @@ QByteArray QuotedPath(const QString &fileName)
 
 } // namespace
 
+QString FailureReport(const TFirebirdFailure &failure)
+{
+    return failure.statement > 0 ? QStringLiteral("Оператор %1: %2\n%3").arg(failure.statement).arg(failure.text, failure.message)
+                                 : failure.message;
+}
+
 QString TFirebirdScriptResult::Report() const
 {
     QStringList parts;
     for (const TFirebirdFailure &failure : failures)
-        parts << (failure.statement > 0 ? QStringLiteral("Оператор %1: %2\n%3").arg(failure.statement).arg(failure.text, failure.message)
-                                        : failure.message);
+        parts << FailureReport(failure);
     return parts.join(QStringLiteral("\n\n"));
 }
 

@@ -14,6 +14,10 @@ struct TFirebirdFailure
     QString message;       // Firebird's message
 };
 
+// "Оператор N: <statement>" and Firebird's message below it; the message
+// alone when no statement is to blame.
+QString FailureReport(const TFirebirdFailure &failure);
+
 // The outcome of one script.
 struct TFirebirdScriptResult
 {
@@ -21,7 +25,7 @@ struct TFirebirdScriptResult
     QList<TFirebirdFailure> failures;
 
     bool Succeeded() const { return failures.isEmpty(); }
-    // Every failure: "Оператор N: <statement>" and Firebird's message below it.
+    // The report of every failure, separated by blank lines.
     QString Report() const;
 };
 
