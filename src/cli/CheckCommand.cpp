@@ -1,7 +1,6 @@
 #include "CliCommands.h"
 
 #include "CliSession.h"
-#include "history/HistoryMetadata.h"
 
 #include <cstdio>
 
@@ -10,7 +9,6 @@ int RunCheckCommand(const CliContext &context)
     CliSession session(context);
     if (!session.Connect())
         return 2;
-    EnsureHistoryMetadata(*session.db, session.ui);
     std::puts("OK");
     return 0;
 }

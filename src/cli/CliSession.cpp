@@ -1,6 +1,7 @@
 #include "CliSession.h"
 
 #include "foundation/MessageBoxes.h"
+#include "history/HistoryMetadata.h"
 
 #include <QCoreApplication>
 
@@ -24,8 +25,11 @@ CliSession::~CliSession()
 bool CliSession::Connect()
 {
     db = std::make_unique<TDMBase>(options.get());
-    if (db->Connected())
+    if (db->Connected()) {
+        // As the window does at start: the list procedures record history periods.
+        EnsureHistoryMetadata(*db, ui);
         return true;
+    }
     ShowError(ui, db->ConnectionErrorMessage());
     return false;
 }

@@ -68,16 +68,18 @@ TEST_F(ApplyFileTest, AStaleListIsRefusedAfterItsCopy)
     EXPECT_TRUE(engine->PharmacySQL().isEmpty());
 }
 
-// A newer list is copied and checked; its procedure comes later, so it ends with a clear error.
-TEST_F(ApplyFileTest, ANewerListIsCopiedThenRefusedAsNotYetApplicable)
+// A newer list replaces an older copy, even a read-only one, and its procedure reads the copy.
+TEST_F(ApplyFileTest, ANewerListIsCopiedAndItsProcedureReadsTheCopy)
 {
     for (const DatedCase &c : kDatedCases) {
+        if (c.kind == ukDrugs)
+            continue; // the drug list has tests of its own
         // The stored date defaults to 01.06.2009 when missing.
         const QString file = Put(QLatin1String(c.name), "new");
         WriteFileBytes(AppFile(QLatin1String(c.copy)), "an older copy");
         QFile::setPermissions(AppFile(QLatin1String(c.copy)), QFile::ReadOwner);
         const QString error = Apply(c.kind, file);
-        EXPECT_TRUE(error.contains(UpdateKindName(c.kind)) && error.contains(QStringLiteral("не може да бъде приложен")))
+        EXPECT_TRUE(error.startsWith(QStringLiteral("Невалиден файлов формат!\r\nНа ред 1 ")))
             << c.name << ": " << error.toStdString();
         EXPECT_EQ(ReadFileBytes(AppFile(QLatin1String(c.copy))), QByteArray("new")) << c.name;
         EXPECT_EQ(db->GetEnvVar(c.variable, {}), QStringLiteral("01.06.2009")) << c.name;
@@ -125,16 +127,13 @@ TEST_F(ApplyFileTest, OldVariantsAreDecodedAndAnsweredWithTheirMessage)
         TNZOKUpdateKind kind;
         const char *copy;
         const char *message; // null: no message
-        bool notYet;
     };
     const Case cases[] = {
-        {ukOldDrugs, "ADRUG.txt", "Старият вариант на актуализация на лекарствата не се поддържа!", false},
-        {ukOldDrugDisease, "ADRUGDIS.txt", nullptr, true},
-        {ukOldDiseases, "ADISEASE.txt", nullptr, false},
-        {ukOldSuppliers, "ASUPPLIER.txt", "Старият вариант на актуализация на ном. на доставчиците!", false},
-        {ukPractices, "AHEREGNUM.txt", "Стар вариант на актуализация на практиките!", false},
-        {ukDivisibleDrugs, "ADIVISIBLE_DRUGS.txt", "Стар вариант на актуализацията на делимите лекарства не се поддържа!",
-         false},
+        {ukOldDrugs, "ADRUG.txt", "Старият вариант на актуализация на лекарствата не се поддържа!"},
+        {ukOldDiseases, "ADISEASE.txt", nullptr},
+        {ukOldSuppliers, "ASUPPLIER.txt", "Старият вариант на актуализация на ном. на доставчиците!"},
+        {ukPractices, "AHEREGNUM.txt", "Стар вариант на актуализация на практиките!"},
+        {ukDivisibleDrugs, "ADIVISIBLE_DRUGS.txt", "Стар вариант на актуализацията на делимите лекарства не се поддържа!"},
     };
     const QByteArray plain = Cp1251::encode(QStringLiteral("15.03.2011\tНЗОК\r\n"));
     for (const Case &c : cases) {
@@ -143,7 +142,7 @@ TEST_F(ApplyFileTest, OldVariantsAreDecodedAndAnsweredWithTheirMessage)
         UpdateTestApp::EncodeOldFormat(plain, file);
         const QString error = Apply(c.kind, file);
         EXPECT_EQ(ReadFileBytes(AppFile(QLatin1String(c.copy))), plain) << c.copy;
-        EXPECT_EQ(error.isEmpty(), !c.notYet) << c.copy << ": " << error.toStdString();
+        EXPECT_EQ(error, QString()) << c.copy;
         if (c.message) {
             ASSERT_EQ(ui.boxes.size(), 1) << c.copy;
             EXPECT_EQ(ui.boxes.first().text, QString::fromUtf8(c.message));

@@ -92,12 +92,40 @@ TEST(RecordFile, EofRecordsAreSkippedAndReadingGoesOn)
     EXPECT_EQ(ui.progress, (QStringList{QStringLiteral("begin:Четене"), QStringLiteral("set:20"), QStringLiteral("set:40"),
                                         QStringLiteral("set:60"), QStringLiteral("set:80"), QStringLiteral("set:100"),
                                         QStringLiteral("end")}));
-    EXPECT_EQ(ui.processed, 5);
+    EXPECT_EQ(ui.processed, 6); // once in the check pass, then before every line
 
-    // The line number of a bad record counts every line before it.
+    // The line number of a bad record counts every line before it; the whole
+    // file is checked before any record is worked on.
     const Read bad = ReadText(ui, QStringLiteral("1|a\r\nEOF\r\n2|b|c\r\n"), QLatin1Char('|'), 2);
     EXPECT_EQ(bad.error, FormatError(3, 2));
-    EXPECT_EQ(bad.records.size(), 1);
+    EXPECT_TRUE(bad.records.isEmpty());
+}
+
+// The check runs on every record before the first work; a header line goes
+// to both whatever its field count.
+TEST(RecordFile, TheCheckPassStopsAMalformedFileBeforeAnyWork)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("list.txt"));
+    WriteFileBytes(file, "15.03.2011\r\nA|1\r\nB|x\r\n");
+    RecordingOperator ui;
+    QStringList checked;
+    QStringList worked;
+    TRecordFormat format{QStringLiteral("Четене"), QLatin1Char('|'), 2};
+    format.headerLine = true;
+    const auto check = [&](const QStringList &fields, int line) {
+        checked << fields.first();
+        if (fields.value(1) == QLatin1String("x"))
+            throw EConvertError(QStringLiteral("ред %1").arg(line));
+    };
+    const auto work = [&](const QStringList &fields, int) { worked << fields.first(); };
+    EXPECT_THROW(ReadRecordFile(ui, file, format, work, check), EConvertError);
+    EXPECT_EQ(checked, (QStringList{QStringLiteral("15.03.2011"), QStringLiteral("A"), QStringLiteral("B")}));
+    EXPECT_TRUE(worked.isEmpty());
+
+    WriteFileBytes(file, "15.03.2011\r\nA|1\r\n");
+    EXPECT_EQ(ReadRecordFile(ui, file, format, work, check), 2);
+    EXPECT_EQ(worked, (QStringList{QStringLiteral("15.03.2011"), QStringLiteral("A")}));
 }
 
 TEST(RecordFile, ProgressRoundsHalvesToTheEvenNeighbour)

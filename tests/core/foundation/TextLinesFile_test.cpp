@@ -1,6 +1,8 @@
 #include "QtPrinters.h"
 #include "TestFiles.h"
 #include "foundation/Errors.h"
+#include "foundation/Cp1251.h"
+#include "foundation/TextLineReader.h"
 #include "foundation/TextLinesFile.h"
 
 #include <QTemporaryDir>
@@ -39,4 +41,31 @@ TEST(TextLinesFile, FilesAreWindows1251WithCrLfBetweenTheLines)
 
     EXPECT_THROW(LoadTextLines(dir.filePath(QStringLiteral("missing.txt"))), EKCentralError);
     EXPECT_THROW(SaveTextLines(dir.filePath(QStringLiteral("no/such/folder.txt")), {}), EKCentralError);
+}
+
+// The streaming reader splits exactly as SplitTextLines, also where a CR LF
+// or a line falls across its 64 KiB reads.
+TEST(TextLinesFile, TheLineReaderSplitsAsTheWholeFile)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("lines.txt"));
+    const qsizetype chunk = 64 * 1024;
+    QList<QByteArray> texts = {"", "a", "a\r\n\r\n", "\r\r\n\n", "x\xe0\xff\r\ny"};
+    for (qsizetype offset : {-2, -1, 0, 1}) {
+        for (const char *tail : {"\r\nb\r\n", "\rb", "\n\n", "\r"}) {
+            QByteArray text(chunk + offset, 'a');
+            text[100] = '\n';
+            texts << text + tail;
+        }
+    }
+    for (const QByteArray &text : texts) {
+        WriteFileBytes(file, text);
+        TTextLineReader reader(file);
+        QStringList lines;
+        QString line;
+        while (reader.ReadLine(line))
+            lines << line;
+        EXPECT_EQ(lines, SplitTextLines(Cp1251::decode(text))) << text.size();
+    }
+    EXPECT_THROW(TTextLineReader(dir.filePath(QStringLiteral("missing.txt"))), EKCentralError);
 }

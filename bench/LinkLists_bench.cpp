@@ -1,0 +1,188 @@
+// The short list procedures on the real database for a chain of 50
+// pharmacies: a generated list applied end to end (requests and script files
+// included), against the same requests raised alone. Reports wall time, the
+// round trips to the central database per record beyond those of the
+// request writes, the requests raised and the peak memory.
+#include "RecordingOperator.h"
+#include "TestDatabase.h"
+#include "TestFiles.h"
+#include "actualization/ActualizationNZOK.h"
+#include "business/SQLDataPack.h"
+#include "db/DMBase.h"
+#include "foundation/Cp1251.h"
+#include "history/HistoryMetadata.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kPharmacies = 50;
+
+void EnsureApplication()
+{
+    static int argc = 1;
+    static char name[] = "kcbench";
+    static char *argv[] = {name, nullptr};
+    if (!QCoreApplication::instance())
+        static QCoreApplication app(argc, argv);
+}
+
+bool Ready(benchmark::State &state)
+{
+    EnsureApplication();
+    const QString missing = TestDatabase::MissingServerReason();
+    if (!missing.isEmpty())
+        state.SkipWithError(missing.toStdString().c_str());
+    return missing.isEmpty();
+}
+
+// A chain of 50 pharmacies with the history tables, known diseases and suppliers.
+struct Chain
+{
+    explicit Chain(int records)
+    {
+        database = std::make_unique<TestDatabase>();
+        db = database->Connect();
+        QStringList rows;
+        for (int i = 1; i <= kPharmacies; ++i)
+            rows << QStringLiteral("(%1, 'Аптека %1')").arg(i);
+        db->ExecSQL(QStringLiteral("INSERT INTO PHARMACY (ID, NAME) VALUES ") + rows.join(QLatin1Char(',')));
+        options = database->MakeOptions(QStringLiteral("SQLCmdFilesFolder=%1/scripts\r\n").arg(database->AppDir()));
+        RecordingOperator ui;
+        EnsureHistoryMetadata(*db, ui);
+        // Half the diseases and every tenth link pair are known already.
+        QStringList diseases;
+        QStringList inactive;
+        for (int i = 0; i < records; i += 2)
+            diseases << QStringLiteral("(%1, '%2', 'Болест')").arg(i + 1).arg(Mkb(i));
+        for (int i = 0; i < records; i += 10)
+            inactive << QStringLiteral("('%1', '%2')").arg(Code(i), Mkb(i));
+        for (qsizetype i = 0; i < diseases.size(); i += 5000)
+            db->ExecSQL(QStringLiteral("INSERT INTO DISEASE (ID, MKB, NAME) VALUES ") + diseases.mid(i, 5000).join(QLatin1Char(',')));
+        for (qsizetype i = 0; i < inactive.size(); i += 5000)
+            db->ExecSQL(QStringLiteral("INSERT INTO NZOK_INACTIVE_DRUG_DISEASE (NZOK_CODE, MKB) VALUES ") +
+                        inactive.mid(i, 5000).join(QLatin1Char(',')));
+    }
+    ~Chain() { options.reset(); }
+
+    static QString Code(int i) { return QStringLiteral("C%1").arg(i % 9000, 5, 10, QLatin1Char('0')); }
+    static QString Mkb(int i) { return QStringLiteral("A%1.%2").arg(i / 10 % 1000, 3, 10, QLatin1Char('0')).arg(i % 10); }
+
+    qint64 Questions()
+    {
+        QSqlQuery q = db->OpenQuery(QStringLiteral("SHOW SESSION STATUS LIKE 'Questions'"));
+        return q.next() ? q.value(1).toLongLong() : 0;
+    }
+    int RequestCount() { return db->GetValue(QStringLiteral("SELECT COUNT(*) FROM ACTION_REQUEST")).toInt(); }
+
+    std::unique_ptr<TestDatabase> database;
+    std::unique_ptr<TDMBase> db;
+    std::unique_ptr<TOptions> options;
+};
+
+struct ListKind
+{
+    TNZOKUpdateKind kind;
+    const char *fileName;
+    QString (*record)(int i);
+};
+
+const ListKind kKinds[] = {
+    {ukDrugDisease, "DRUG-MKB-15-03-2011.IDL",
+     [](int i) { return Chain::Code(i) + QLatin1Char('|') + Chain::Mkb(i).toLower() + QLatin1Char('*'); }},
+    {ukDrugPrescriptionType, "DRUG-PRESC-15-03-2011.DPU",
+     [](int i) { return Chain::Code(i) + QLatin1Char('|') + QString::number(i % 4 + 1); }},
+    {ukDrugPatientAge, "DRUG-AGE-15-03-2011.DAU",
+     [](int i) { return Chain::Code(i) + QStringLiteral("|%1|%2").arg(i % 200).arg(1200); }},
+    {ukDiseases, "MKBPHARM-15-03-2011.NIU",
+     [](int i) { return Chain::Mkb(i) + QStringLiteral("|Заболяване „%1“|%2").arg(i).arg(i % 2); }},
+};
+
+long PeakMemoryKiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Applies a generated list of state.range(1) records of kKinds[state.range(0)];
+// then raises the same number of requests with the same statements alone.
+void BM_ListEndToEnd(benchmark::State &state)
+{
+    if (!Ready(state))
+        return;
+    const ListKind &kind = kKinds[state.range(0)];
+    const int records = int(state.range(1));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Chain chain(records);
+        QStringList lines;
+        for (int i = 0; i < records; ++i)
+            lines << kind.record(i);
+        const QString file = chain.database->AppDir() + QStringLiteral("/in/") + QLatin1String(kind.fileName);
+        QDir().mkpath(chain.database->AppDir() + QStringLiteral("/in"));
+        WriteFileBytes(file, Cp1251::encode(lines.join(QStringLiteral("\r\n"))));
+        lines.clear();
+        RecordingOperator ui;
+        TActualizationNZOK engine(*chain.db, *chain.options, ui);
+        const qint64 questionsBefore = chain.Questions();
+        QElapsedTimer timer;
+        timer.start();
+        state.ResumeTiming();
+        engine.ApplyFile(kind.kind, file);
+        state.PauseTiming();
+        const double listNs = double(timer.nsecsElapsed());
+        const qint64 listQuestions = chain.Questions() - questionsBefore - 1;
+        const int requests = chain.RequestCount();
+
+        // The same requests alone: each raised script's bytes raised again.
+        QList<std::pair<QString, QString>> scripts;
+        {
+            QSqlQuery q = chain.db->OpenQuery(QStringLiteral("SELECT ID FROM ACTION_REQUEST WHERE NOM_ID = 6 ORDER BY ID"));
+            const QString dir = chain.database->AppDir() + QStringLiteral("/scripts/");
+            while (q.next())
+                scripts.append({Cp1251::decode(ReadFileBytes(dir + QStringLiteral("fb_%1.sql").arg(q.value(0).toInt()))),
+                                Cp1251::decode(ReadFileBytes(dir + QStringLiteral("my_%1.sql").arg(q.value(0).toInt())))});
+        }
+        const qint64 aloneBefore = chain.Questions();
+        timer.start();
+        for (const auto &[fb, my] : scripts) {
+            TSQLDataPack pack(*chain.db, *chain.options);
+            pack.SetID(0);
+            pack.SQLFB = QStringList{fb};
+            pack.SQLMy = QStringList{my};
+            QString error;
+            if (!TNomenclatureObject::CreateActionRequest(pack, QStringLiteral("акт.НЗОК - сис.операции"), 0, error))
+                state.SkipWithError(error.toStdString().c_str());
+        }
+        const double aloneNs = double(timer.nsecsElapsed());
+        const qint64 aloneQuestions = chain.Questions() - aloneBefore - 1;
+        state.ResumeTiming();
+
+        state.counters["records"] = records;
+        state.counters["requests"] = requests;
+        state.counters["list_ms"] = listNs / 1e6;
+        state.counters["requests_alone_ms"] = aloneNs / 1e6;
+        state.counters["time_ratio"] = listNs / aloneNs;
+        state.counters["round_trips_per_record"] = double(listQuestions - aloneQuestions) / records;
+        state.counters["peak_rss_MiB"] = double(PeakMemoryKiB()) / 1024.0;
+    }
+}
+
+} // namespace
+
+// Kinds: 0 drug-disease links, 1 prescription types, 2 patient ages, 3 diseases.
+BENCHMARK(BM_ListEndToEnd)
+    ->ArgsProduct({{0}, {60000}})
+    ->ArgsProduct({{1, 2, 3}, {20000}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
