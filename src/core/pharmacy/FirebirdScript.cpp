@@ -4,42 +4,49 @@
 
 namespace {
 
-bool IsBlank(char c)
+// What starts at `i`: a literal or quoted name ('...' or "...", a doubled
+// quote inside standing for one), a comment (/* */ or -- to the end of the
+// line) or code. Answers the position after the literal or comment, or `i`
+// for code; `comment` tells a comment.
+qsizetype SkipLiteralOrComment(const QByteArray &text, qsizetype i, bool &comment)
 {
-    return static_cast<unsigned char>(c) <= ' ';
+    const qsizetype size = text.size();
+    const char c = text.at(i);
+    comment = false;
+    if (c == '\'' || c == '"') {
+        for (++i; i < size; ++i)
+            if (text.at(i) == c) {
+                if (i + 1 < size && text.at(i + 1) == c)
+                    ++i;
+                else
+                    break;
+            }
+        return qMin(i + 1, size);
+    }
+    const char next = i + 1 < size ? text.at(i + 1) : '\0';
+    if ((c == '/' && next == '*') || (c == '-' && next == '-')) {
+        comment = true;
+        const qsizetype end = c == '/' ? text.indexOf("*/", i + 2) : text.indexOf('\n', i + 2);
+        return end < 0 ? size : end + (c == '/' ? 2 : 1);
+    }
+    return i;
 }
 
 // Where the piece starting at `from` ends: the position of the next
 // `terminator` outside literals, quoted names and comments, or the end.
 qsizetype FindTerminator(const QByteArray &script, qsizetype from, const QByteArray &terminator)
 {
-    qsizetype i = from;
-    const qsizetype size = script.size();
-    while (i < size) {
-        const char c = script.at(i);
-        if (c == '\'' || c == '"') {
-            // A doubled quote inside stands for one and does not end the literal.
-            for (++i; i < size; ++i)
-                if (script.at(i) == c) {
-                    if (i + 1 < size && script.at(i + 1) == c)
-                        ++i;
-                    else
-                        break;
-                }
-            ++i;
-        } else if (c == '/' && i + 1 < size && script.at(i + 1) == '*') {
-            const qsizetype end = script.indexOf("*/", i + 2);
-            i = end < 0 ? size : end + 2;
-        } else if (c == '-' && i + 1 < size && script.at(i + 1) == '-') {
-            const qsizetype end = script.indexOf('\n', i + 2);
-            i = end < 0 ? size : end + 1;
-        } else if (script.mid(i, terminator.size()) == terminator) {
+    bool comment = false;
+    for (qsizetype i = from; i < script.size();) {
+        const qsizetype after = SkipLiteralOrComment(script, i, comment);
+        if (after > i)
+            i = after;
+        else if (script.mid(i, terminator.size()) == terminator)
             return i;
-        } else {
+        else
             ++i;
-        }
     }
-    return size;
+    return script.size();
 }
 
 // The piece without its comments and outer blanks: empty for a piece that
@@ -47,40 +54,17 @@ qsizetype FindTerminator(const QByteArray &script, qsizetype from, const QByteAr
 QByteArray WithoutComments(const QByteArray &piece)
 {
     QByteArray code;
-    const qsizetype size = piece.size();
-    for (qsizetype i = 0; i < size;) {
-        const char c = piece.at(i);
-        if (c == '/' && i + 1 < size && piece.at(i + 1) == '*') {
-            const qsizetype end = piece.indexOf("*/", i + 2);
-            i = end < 0 ? size : end + 2;
-            code += ' ';
-        } else if (c == '-' && i + 1 < size && piece.at(i + 1) == '-') {
-            const qsizetype end = piece.indexOf('\n', i + 2);
-            i = end < 0 ? size : end + 1;
-            code += ' ';
-        } else if (c == '\'' || c == '"') {
-            const qsizetype start = i;
-            for (++i; i < size; ++i)
-                if (piece.at(i) == c) {
-                    if (i + 1 < size && piece.at(i + 1) == c)
-                        ++i;
-                    else
-                        break;
-                }
-            i = qMin(i + 1, size);
-            code += piece.mid(start, i - start);
-        } else {
-            code += c;
-            ++i;
+    bool comment = false;
+    for (qsizetype i = 0; i < piece.size();) {
+        const qsizetype after = SkipLiteralOrComment(piece, i, comment);
+        if (after == i)
+            code += piece.at(i++);
+        else {
+            code += comment ? QByteArray(" ") : piece.mid(i, after - i);
+            i = after;
         }
     }
-    qsizetype first = 0;
-    qsizetype last = code.size();
-    while (first < last && IsBlank(code.at(first)))
-        ++first;
-    while (last > first && IsBlank(code.at(last - 1)))
-        --last;
-    return code.mid(first, last - first);
+    return code.trimmed();
 }
 
 } // namespace

@@ -43,10 +43,7 @@ TEST_F(PharmacyScriptsTest, DrugDiseaseLinksEndAsTheListSays)
         stillInactive << Code(i * 3) + QLatin1Char('|') + Mkb(i * 3 + 1);
     EXPECT_TRUE(SameRows(pharmacy->Rows(QStringLiteral("SELECT NZOK_CODE, MKB FROM NZOK_INACTIVE_DRUG_DISEASE"), 2), stillInactive));
     // The history copy of the half month holds the new links.
-    const QString period = March2011Period();
-    ASSERT_FALSE(period.isEmpty());
-    EXPECT_TRUE(SameRows(pharmacy->Rows(
-                  QStringLiteral("SELECT MKB, NZOK_CODE FROM NHIF_DRUG_DIS_HIST WHERE NHIF_PERIOD_ID = %1").arg(period), 2), expected));
+    EXPECT_TRUE(MarchHistory(QStringLiteral("SELECT MKB, NZOK_CODE FROM %1"), QStringLiteral("NHIF_DRUG_DIS_HIST"), 2, expected));
     EXPECT_EQ(PharmacyLastUpdate(EnvVar::NZOKLastUpdateDrugDisease), QStringLiteral("15.03.2011"));
 }
 
@@ -74,13 +71,8 @@ TEST_F(PharmacyScriptsTest, PrescriptionTypesEndAsTheListSays)
     ASSERT_EQ(RunNewRequests(), QString());
 
     EXPECT_TRUE(SameRows(pharmacy->Rows(QStringLiteral("SELECT NZOK_CODE, PRESCRIPTION_TYPE_ID FROM ARTICLE_NZOK"), 2), expected));
-    const QString period = March2011Period();
-    ASSERT_FALSE(period.isEmpty());
-    EXPECT_TRUE(SameRows(pharmacy->Rows(QStringLiteral("SELECT NZOK_CODE, PRESCRIPTION_TYPE_ID FROM NHIF_ART_NZOK_HIST "
-                                                       "WHERE NHIF_PERIOD_ID = %1")
-                                            .arg(period),
-                                        2),
-                         expected));
+    EXPECT_TRUE(MarchHistory(QStringLiteral("SELECT NZOK_CODE, PRESCRIPTION_TYPE_ID FROM %1"), QStringLiteral("NHIF_ART_NZOK_HIST"),
+                             2, expected));
     EXPECT_EQ(PharmacyLastUpdate(EnvVar::NZOKLastUpdateDrugPrescription), QStringLiteral("15.03.2011"));
 }
 
@@ -104,10 +96,7 @@ TEST_F(PharmacyScriptsTest, PatientAgesEndInYears)
 
     const QString ages = QStringLiteral("SELECT NZOK_CODE, CAST(MIN_AGE AS NUMERIC(15,2)), CAST(MAX_AGE AS NUMERIC(15,2)) FROM %1");
     EXPECT_TRUE(SameRows(pharmacy->Rows(ages.arg(QStringLiteral("ARTICLE_NZOK")), 3), expected));
-    const QString period = March2011Period();
-    ASSERT_FALSE(period.isEmpty());
-    EXPECT_TRUE(SameRows(
-        pharmacy->Rows(ages.arg(QStringLiteral("NHIF_ART_NZOK_HIST WHERE NHIF_PERIOD_ID = ")) + period, 3), expected));
+    EXPECT_TRUE(MarchHistory(ages, QStringLiteral("NHIF_ART_NZOK_HIST"), 3, expected));
     EXPECT_EQ(PharmacyLastUpdate(EnvVar::NZOKLastUpdateDrugAge), QStringLiteral("15.03.2011"));
 }
 
@@ -133,10 +122,7 @@ TEST_F(PharmacyScriptsTest, DiseasesEndAsTheListSays)
 
     const QString diseases = QStringLiteral("SELECT MKB, NAME, IS_ACTIVE, IS_CHRONIC FROM %1");
     EXPECT_TRUE(SameRows(pharmacy->Rows(diseases.arg(QStringLiteral("DISEASE")), 4), expected));
-    const QString period = March2011Period();
-    ASSERT_FALSE(period.isEmpty());
-    EXPECT_TRUE(SameRows(pharmacy->Rows(diseases.arg(QStringLiteral("NHIF_DIS_HIST WHERE NHIF_PERIOD_ID = ")) + period, 4),
-                         expected));
+    EXPECT_TRUE(MarchHistory(diseases, QStringLiteral("NHIF_DIS_HIST"), 4, expected));
     EXPECT_EQ(PharmacyLastUpdate(EnvVar::NZOKLastUpdateDisease), QStringLiteral("15.03.2011"));
 }
 

@@ -78,10 +78,8 @@ TEST_F(PharmacyScriptsTest, DrugListEndsWithTheListedDrugsActiveAndTheOthersInac
                          expected));
     // The amounts before the list are kept as the old ones.
     EXPECT_EQ(pharmacy->Value(QStringLiteral("SELECT COUNT(*) FROM ARTICLE_NZOK WHERE REINBURSEMENT_OLD <> 5")), QStringLiteral("0"));
-    const QString period = March2011Period();
-    ASSERT_FALSE(period.isEmpty());
-    EXPECT_EQ(pharmacy->Value(QStringLiteral("SELECT COUNT(*) FROM NHIF_ART_NZOK_HIST WHERE NHIF_PERIOD_ID = ") + period),
-              QStringLiteral("400"));
+    EXPECT_TRUE(MarchHistory(QStringLiteral("SELECT NZOK_CODE, IS_ACTIVE, REINBURSEMENT, IS_FREE, IS_FULLY_PAID, IS_DIVISIBLE FROM %1"),
+                             QStringLiteral("NHIF_ART_NZOK_HIST"), 6, expected));
     EXPECT_EQ(PharmacyLastUpdate(EnvVar::NZOKLastUpdateDrugs), QStringLiteral("15.03.2011"));
 }
 

@@ -13,6 +13,29 @@
 #include <memory>
 #include <optional>
 
+// The rows `actual` and `expected` hold the same rows in any order; only the
+// first differences are printed.
+inline ::testing::AssertionResult SameRows(QStringList actual, QStringList expected)
+{
+    actual.sort();
+    expected.sort();
+    if (actual == expected)
+        return ::testing::AssertionSuccess();
+    QStringList missing, extra;
+    for (qsizetype a = 0, e = 0; a < actual.size() || e < expected.size();) {
+        if (e == expected.size() || (a < actual.size() && actual[a] < expected[e]))
+            extra << actual[a++];
+        else if (a == actual.size() || expected[e] < actual[a])
+            missing << expected[e++];
+        else
+            ++a, ++e;
+    }
+    return ::testing::AssertionFailure() << actual.size() << " rows, " << expected.size() << " expected; missing "
+                                         << missing.size() << ": " << missing.mid(0, 8).join(QStringLiteral(", ")).toStdString()
+                                         << "; unexpected " << extra.size() << ": "
+                                         << extra.mid(0, 8).join(QStringLiteral(", ")).toStdString();
+}
+
 // A chain whose central database and one pharmacy's Firebird database hold
 // the same NZOK data; the system-operation requests that the engine raises
 // are run, in order, on the pharmacy database.
@@ -105,11 +128,16 @@ protected:
     // The two-character sticker of supplier `i`.
     static QString Sticker(int i) { return QStringLiteral("%1").arg(i, 2, 36, QLatin1Char('0')).toUpper(); }
 
-    // The pharmacy's key of the half month 1-15 March 2011, or empty.
-    QString March2011Period()
+    // The rows of `select` from the history `table` restricted to the half
+    // month 1-15 March 2011 hold `expected`.
+    ::testing::AssertionResult MarchHistory(const QString &select, const QString &table, int columns, const QStringList &expected)
     {
-        return pharmacy->Value(
+        const QString period = pharmacy->Value(
             QStringLiteral("SELECT ID FROM NHIF_PERIOD WHERE START_DATE = '01.03.2011' AND END_DATE = '15.03.2011'"));
+        if (period.isEmpty())
+            return ::testing::AssertionFailure() << "the pharmacy has no period 01.03.2011-15.03.2011";
+        return SameRows(pharmacy->Rows(select.arg(table + QStringLiteral(" WHERE NHIF_PERIOD_ID = ") + period), columns),
+                        expected);
     }
 
     // The NZOK code of drug `i` and the MKB code of disease `i`.
@@ -172,29 +200,6 @@ protected:
 private:
     int m_lastRun = 0;
 };
-
-// The rows `actual` and `expected` hold the same rows in any order; only the
-// first differences are printed.
-inline ::testing::AssertionResult SameRows(QStringList actual, QStringList expected)
-{
-    actual.sort();
-    expected.sort();
-    if (actual == expected)
-        return ::testing::AssertionSuccess();
-    QStringList missing, extra;
-    for (qsizetype a = 0, e = 0; a < actual.size() || e < expected.size();) {
-        if (e == expected.size() || (a < actual.size() && actual[a] < expected[e]))
-            extra << actual[a++];
-        else if (a == actual.size() || expected[e] < actual[a])
-            missing << expected[e++];
-        else
-            ++a, ++e;
-    }
-    return ::testing::AssertionFailure() << actual.size() << " rows, " << expected.size() << " expected; missing "
-                                         << missing.size() << ": " << missing.mid(0, 8).join(QStringLiteral(", ")).toStdString()
-                                         << "; unexpected " << extra.size() << ": "
-                                         << extra.mid(0, 8).join(QStringLiteral(", ")).toStdString();
-}
 
 // Applies `file` of `kind`, or skips the test with the engine's reason.
 #define APPLY_OR_SKIP(kind, file)                                                                                      \
