@@ -195,3 +195,44 @@ TEST(PharmacyScripts, HistoryContainerApply)
     GTEST_SKIP() << "not built on this branch: the history data apply (ApplyHistoryContainer) does not exist yet; "
                     "its statement forms run in HistoryApplyStatementFormsRunOnThePharmacy";
 }
+
+TEST(PharmacyScripts, DrugListStatementFormsRunOnThePharmacy)
+{
+    // The drug list's statement forms, written here by hand with the values a
+    // list gives them, so the pharmacy schema is checked against them before
+    // the procedure itself runs in the test above.
+    PharmacyDatabase pharmacy;
+    ASSERT_EQ(pharmacy.Run(QStringLiteral(
+                  "INSERT INTO ARTICLE (ID, NAME, IS_DRUG) VALUES (1, 'A', 'T');\r\n"
+                  "INSERT INTO ARTICLE (ID, NAME, IS_DRUG) VALUES (2, 'B', 'T');\r\n"
+                  "INSERT INTO ARTICLE_NZOK (ID, NZOK_CODE, MAX_PRICE, REINBURSEMENT) VALUES (1, 'NZ0001', 12.5, 3);\r\n"
+                  "INSERT INTO ARTICLE_NZOK (ID, NZOK_CODE, MAX_PRICE, REINBURSEMENT) VALUES (2, 'NZ0002', 8, 2);\r\n"
+                  "INSERT INTO MEASURE (ID, ARTICLE_ID, MEASURE_NAME_ID, FACTOR, IS_ATOMIC) VALUES (1, 1, 1, 10, 'T');\r\n"
+                  "INSERT INTO MEASURE (ID, ARTICLE_ID, MEASURE_NAME_ID, FACTOR, IS_ATOMIC) VALUES (2, 2, 1, 20, 'T');\r\n"
+                  "INSERT INTO NZOK_INACTIVE_AFTER_DATE (NZOK_CODE) VALUES ('NZ0002');")),
+              QString());
+    const QString script = QStringList{
+        QStringLiteral("UPDATE ARTICLE_NZOK SET MAX_PRICE_OLD=MAX_PRICE, REINBURSEMENT_OLD=REINBURSEMENT WHERE IS_ACTIVE='T';"),
+        QStringLiteral("UPDATE ARTICLE_NZOK SET IS_ACTIVE='F' WHERE IS_ACTIVE='T';"),
+        QStringLiteral("DELETE FROM NZOK_INACTIVE_AFTER_DATE WHERE NZOK_CODE='NZ0002';"),
+        QStringLiteral("UPDATE ARTICLE_NZOK SET IS_ACTIVE='T' WHERE NZOK_CODE='NZ0001';"),
+        QStringLiteral("UPDATE MEASURE SET MEASURE_NAME_ID=7 WHERE (ARTICLE_ID=1) AND (IS_ATOMIC='T');"),
+        QStringLiteral("UPDATE ARTICLE SET PRODUCER_ID = 5,ATC_CODE='N02BE01',GENERICA='Парацетамол O''Нийл',"
+                       "NAME='Име \"А\": 10',CYR_NAME='Име \"А\": 10',ACTIVE_QUANTITY='500 mg',IS_DRUG='F',"
+                       "DRUG_TYPE_ID=NULL WHERE ID = 1;"),
+        QStringLiteral("UPDATE ARTICLE SET IS_DRUG='T',DRUG_TYPE_ID=2 WHERE ID = 2;"),
+        QStringLiteral("UPDATE ARTICLE_NZOK SET PRODUCT_GROUP_ID=2,MEDICAL_ARTICLE_TYPE_ID=1,NZOK_GROUP=3,IS_FREE='T',"
+                       "REINBURSEMENT=12.5,IS_FULLY_PAID='F',IS_DIVISIBLE='T',IS_ACTIVE = 'T' WHERE NZOK_CODE='NZ0001';"),
+        QStringLiteral("update article_nzok set is_active = (case when (   select factor from measure where (article_id = 2) "
+                       "and (is_atomic = 'T')) = 20 then 'T' else 'F' end), quantity_per_pack = 20 where nzok_code = 'NZ0002';"),
+    }.join(QStringLiteral("\r\n"));
+    ASSERT_EQ(pharmacy.Run(script), QString());
+    EXPECT_EQ(pharmacy.Rows(QStringLiteral("SELECT NZOK_CODE, IS_ACTIVE, REINBURSEMENT, REINBURSEMENT_OLD, MAX_PRICE_OLD, "
+                                           "QUANTITY_PER_PACK, IS_FREE FROM ARTICLE_NZOK ORDER BY ID"),
+                            7),
+              (QStringList{QStringLiteral("NZ0001|T|12.5000|3.0000|12.5000|1|T"),
+                           QStringLiteral("NZ0002|T|2.0000|2.0000|8.0000|20|F")}));
+    EXPECT_EQ(pharmacy.Value(QStringLiteral("SELECT GENERICA || '/' || NAME FROM ARTICLE WHERE ID = 1")),
+              QStringLiteral("Парацетамол O'Нийл/Име \"А\": 10"));
+    EXPECT_EQ(pharmacy.Value(QStringLiteral("SELECT COUNT(*) FROM NZOK_INACTIVE_AFTER_DATE")), QStringLiteral("0"));
+}
