@@ -19,6 +19,8 @@ void PrintUsage()
                "  scan FOLDER                   list the update files of FOLDER in apply order\n"
                "  apply FOLDER [--select i,j]   apply the new files of FOLDER (or the given positions)\n"
                "  apply-file FILE               apply one update file of the kind its name tells\n"
+               "  pack CONTAINER FILE...        write the files into a container of the update server\n"
+               "  unpack CONTAINER FOLDER       extract a container of the update server into FOLDER\n"
                "  verify-scripts --firebird DB.fdb [--from ID]\n"
                "                                run the pending pharmacy scripts on a copy of DB.fdb\n",
                stderr);
@@ -52,6 +54,8 @@ int main(int argc, char **argv)
         {QStringLiteral("scan"), RunScanCommand},
         {QStringLiteral("apply-file"), RunApplyFileCommand},
         {QStringLiteral("apply"), RunApplyCommand},
+        {QStringLiteral("pack"), RunPackCommand},
+        {QStringLiteral("unpack"), RunUnpackCommand},
         {QStringLiteral("verify-scripts"), RunVerifyScriptsCommand},
     };
     const auto command = commands.find(args.takeFirst());
