@@ -63,6 +63,10 @@ TEST(CliVerifyScripts, RunsThePendingScriptsOnACopyAndStopsAtTheFirstFailure)
     EXPECT_EQ(none.exitCode, 0);
     EXPECT_TRUE(none.out.contains(QStringLiteral("Няма чакащи заявки"))) << none.out.toStdString();
 
+    const CliProgram::Result missing = cli.Run({QStringLiteral("--config"), ini, QStringLiteral("verify-scripts"),
+                                                QStringLiteral("--firebird"), pharmacy.Folder() + QStringLiteral("/none.fdb")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("none.fdb не съществува!"))) << missing.err.toStdString();
     EXPECT_EQ(cli.Run({QStringLiteral("--config"), ini, QStringLiteral("verify-scripts"), QStringLiteral("--from"),
                        QStringLiteral("x")})
                   .exitCode,
