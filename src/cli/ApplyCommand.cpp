@@ -1,9 +1,6 @@
 #include "CliCommands.h"
 
 #include "CliUpdateFolder.h"
-#include "foundation/Errors.h"
-#include "foundation/ProcessLog.h"
-#include "updates/UpdateFolderListing.h"
 
 #include <cstdio>
 
@@ -14,18 +11,6 @@
 // the folder is then listed again, silently. Exit code 0 when the run
 // succeeded, 1 when it stopped with an error.
 namespace {
-
-class ConsoleProcessLog : public IProcessLog
-{
-public:
-    void AddLine(const QString &text) override
-    {
-        QString line = text;
-        line.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
-        std::fflush(stdout);
-    }
-};
 
 int Usage()
 {
@@ -71,14 +56,5 @@ int RunApplyCommand(const CliContext &context)
         return 1;
     }
 
-    ConsoleProcessLog log;
-    bool succeeded = false;
-    try {
-        succeeded = folder.manager.Apply(positions, log);
-    } catch (const EKCentralError &) {
-        // the process log ends with the error
-    }
-    // Also after a failed run: its earlier files must not be offered again.
-    ListUpdateFolder(folder.manager, folder.list, *folder.session.db, folder.session.ui, true);
-    return succeeded ? 0 : 1;
+    return folder.ApplyRun(positions);
 }

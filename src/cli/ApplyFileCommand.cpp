@@ -14,15 +14,6 @@
 // main window does: the kind comes from the single-file classification, one
 // engine applies it, and "OK!" ends a successful apply. The engine's messages
 // are printed; an error goes to the error stream with exit code 1.
-namespace {
-
-void PrintLine(std::FILE *stream, const QString &text)
-{
-    std::fputs((text + QLatin1Char('\n')).toUtf8().constData(), stream);
-}
-
-} // namespace
-
 int RunApplyFileCommand(const CliContext &context)
 {
     if (context.args.size() != 1) {

@@ -20,4 +20,8 @@ int RunApplyFileCommand(const CliContext &context);
 int RunApplyCommand(const CliContext &context);
 int RunPackCommand(const CliContext &context);
 int RunUnpackCommand(const CliContext &context);
+int RunFetchCommand(const CliContext &context);
+int RunEnvCommand(const CliContext &context);
+int RunSqlSendCommand(const CliContext &context);
+int RunSqlPackCommand(const CliContext &context);
 int RunVerifyScriptsCommand(const CliContext &context);

@@ -16,6 +16,11 @@ struct CliUpdateFolder
     // connection failed (2) or pending requests refused the listing (1).
     int Open(const QString &folder);
 
+    // Applies the entries at `positions` through the apply run, printing
+    // each line of the process log, then lists the folder again, silently.
+    // Answers 0 when the run succeeded, 1 when it stopped with an error.
+    int ApplyRun(const QList<int> &positions);
+
     CliSession session;
     TNZOKFilesManager manager;
     TUpdateFileList list;

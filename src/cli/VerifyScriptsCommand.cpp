@@ -18,11 +18,6 @@
 // is printed with Firebird's message and ends the command with exit code 1.
 namespace {
 
-void PrintLine(std::FILE *stream, const QString &text)
-{
-    std::fputs((text + QLatin1Char('\n')).toUtf8().constData(), stream);
-}
-
 int Usage()
 {
     std::fputs("usage: kcentral-cli verify-scripts --firebird DB.fdb [--from ID]\n", stderr);

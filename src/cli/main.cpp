@@ -21,6 +21,14 @@ void PrintUsage()
                "  apply-file FILE               apply one update file of the kind its name tells\n"
                "  pack CONTAINER FILE...        write the files into a container of the update server\n"
                "  unpack CONTAINER FOLDER       extract a container of the update server into FOLDER\n"
+               "  fetch [--apply]               download the update server's new files (and apply them)\n"
+               "  env get NAME [DEFAULT]        print a central environment variable\n"
+               "  env set NAME VALUE            store a central environment variable\n"
+               "  sql-send --mysql FILE --firebird FILE [--dest ID] [--remark TEXT]\n"
+               "  sql-send --csf FILE [--remark TEXT]\n"
+               "                                raise a system operation with the two scripts\n"
+               "  sql-pack --mysql FILE --firebird FILE --dest ID OUT.csf\n"
+               "                                write the two scripts into a dual-SQL file\n"
                "  verify-scripts --firebird DB.fdb [--from ID]\n"
                "                                run the pending pharmacy scripts on a copy of DB.fdb\n",
                stderr);
@@ -56,6 +64,10 @@ int main(int argc, char **argv)
         {QStringLiteral("apply"), RunApplyCommand},
         {QStringLiteral("pack"), RunPackCommand},
         {QStringLiteral("unpack"), RunUnpackCommand},
+        {QStringLiteral("fetch"), RunFetchCommand},
+        {QStringLiteral("env"), RunEnvCommand},
+        {QStringLiteral("sql-send"), RunSqlSendCommand},
+        {QStringLiteral("sql-pack"), RunSqlPackCommand},
         {QStringLiteral("verify-scripts"), RunVerifyScriptsCommand},
     };
     const auto command = commands.find(args.takeFirst());

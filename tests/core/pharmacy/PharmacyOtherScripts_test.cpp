@@ -118,9 +118,7 @@ TEST_F(PharmacyScriptsTest, AnOperatorsSystemOperationRunsOnThePharmacy)
 {
     // What the SQL editor sends: the operator's Firebird script, lines as
     // typed, to one pharmacy.
-    TSQLDataPack pack(*db, *options);
-    pack.SetID(0);
-    pack.SQLFB = QStringList{
+    const QStringList firebird{
         QString(),
         QStringLiteral("SET TERM ^ ;"),
         QStringLiteral("CREATE PROCEDURE SP_MARK_CHRONIC (CODE VARCHAR(20)) AS"),
@@ -134,9 +132,8 @@ TEST_F(PharmacyScriptsTest, AnOperatorsSystemOperationRunsOnThePharmacy)
         QStringLiteral("-- a comment; with a terminator"),
         QStringLiteral("EXECUTE PROCEDURE SP_MARK_CHRONIC('Q01');"),
     };
-    pack.SQLMy = QStringList{QStringLiteral("UPDATE DISEASE SET IS_CHRONIC = 'T' WHERE MKB = 'Q01';/*stmt_lim*/")};
-    QString error;
-    ASSERT_TRUE(TNomenclatureObject::CreateActionRequest(pack, QString(), 2, error)) << error.toStdString();
+    const QStringList mySQL{QStringLiteral("UPDATE DISEASE SET IS_CHRONIC = 'T' WHERE MKB = 'Q01';/*stmt_lim*/")};
+    EXPECT_GT(RaiseSystemOperation(*db, *options, firebird, mySQL, QString(), 2), 0);
     ASSERT_EQ(RunNewRequests(), QString());
     EXPECT_EQ(pharmacy->Rows(QStringLiteral("SELECT MKB, NAME, IS_CHRONIC FROM DISEASE"), 3),
               QStringList{QStringLiteral("Q01|Име с ; и ' и \"\" и \\ и :|T")});
