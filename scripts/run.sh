@@ -25,6 +25,7 @@ UPDATE_SERVER=$KC_ROOT/.work/update-server
 rm -rf "$UPDATE_SERVER"
 mkdir -p "$UPDATE_SERVER/m/nzok_updates"
 cp "$DEMO_UPDATES"/* "$UPDATE_SERVER/m/nzok_updates/"
+"$KC_ROOT/scripts/make-demo-history.sh" "$BUILD/bin" "$UPDATE_SERVER/m/nzok_updates/nhist"
 # The update catalogue that "От Интернет" downloads.
 "$BUILD/bin/kcentral-cli" pack "$UPDATE_SERVER/m/nzok_updates/ANZOKUPDATES.ZIP" \
     "$KC_ROOT/db/demo-updates/server/ANZOKUPDATES.XML"

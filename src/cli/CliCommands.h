@@ -24,4 +24,5 @@ int RunFetchCommand(const CliContext &context);
 int RunEnvCommand(const CliContext &context);
 int RunSqlSendCommand(const CliContext &context);
 int RunSqlPackCommand(const CliContext &context);
+int RunHistoryCommand(const CliContext &context);
 int RunVerifyScriptsCommand(const CliContext &context);

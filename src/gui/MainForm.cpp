@@ -91,7 +91,8 @@ void TMainForm::CreateLayout()
                                 &TMainForm::acFromInternetExecute);
     acApply = MakeAction(QStringLiteral("acApply"), QStringLiteral("&Прилагане"), &TMainForm::acApplyExecute);
     acApply->setEnabled(false); // nothing listed yet
-    acNZOKHistory = MakeAction(QStringLiteral("acNZOKHistory"), QStringLiteral("&История"), nullptr);
+    acNZOKHistory =
+        MakeAction(QStringLiteral("acNZOKHistory"), QStringLiteral("&История"), &TMainForm::acNZOKHistoryExecute);
 
     auto *central = new QWidget(this);
     auto *outer = new QVBoxLayout(central);

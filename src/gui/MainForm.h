@@ -64,6 +64,8 @@ public:
     void acSQLEditorExecute();
     // The single-file apply behind acBrowseFolder, once a file was chosen.
     void ApplySingleFile(const QString &fileName);
+    // Shows the history manager window modally on DB (MainFormHistory.cpp).
+    void acNZOKHistoryExecute();
 
     // The folder that stands for the floppy drive.
     static QString FloppyDriveFolder();

@@ -1,37 +1,9 @@
 #include "UpdateFileListModel.h"
 
-#include <QPainter>
-#include <QPixmap>
-
-namespace {
-
-// A round badge with the letter: green for files to apply, grey for applied ones.
-QIcon MakeLetterIcon(const QString &letter, const QColor &color)
-{
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color);
-    painter.drawEllipse(1, 1, 14, 14);
-    QFont font = painter.font();
-    font.setPixelSize(10);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(pixmap.rect(), Qt::AlignCenter, letter);
-    return QIcon(pixmap);
-}
-
-} // namespace
+#include "ApplyStateIcon.h"
 
 TUpdateFileListModel::TUpdateFileListModel(QObject *parent) : QAbstractTableModel(parent)
 {
-    m_icons.insert(QStringLiteral("O"), MakeLetterIcon(QStringLiteral("O"), QColor(128, 128, 128)));
-    m_icons.insert(QStringLiteral("N"), MakeLetterIcon(QStringLiteral("N"), QColor(0, 140, 60)));
-    m_icons.insert(QStringLiteral("Z"), MakeLetterIcon(QStringLiteral("Z"), QColor(0, 100, 180)));
-    m_icons.insert(QStringLiteral("D"), MakeLetterIcon(QStringLiteral("D"), QColor(150, 110, 60)));
 }
 
 void TUpdateFileListModel::Refresh()
@@ -50,12 +22,6 @@ int TUpdateFileListModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : ColumnCount;
 }
 
-QIcon TUpdateFileListModel::LetterIcon(const QString &letter) const
-{
-    // Any other value shows the icon of "N".
-    return m_icons.value(letter, m_icons.value(QStringLiteral("N")));
-}
-
 QVariant TUpdateFileListModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_list.Count())
@@ -66,7 +32,7 @@ QVariant TUpdateFileListModel::data(const QModelIndex &index, int role) const
     switch (index.column()) {
     case colMustApply:
         if (role == Qt::DecorationRole)
-            return LetterIcon(row.MustApply);
+            return ApplyStateIcon(row.MustApply);
         if (role == Qt::ToolTipRole)
             return row.MustApply;
         return {};

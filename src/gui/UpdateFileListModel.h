@@ -3,8 +3,6 @@
 #include "updates/UpdateFileList.h"
 
 #include <QAbstractTableModel>
-#include <QIcon>
-#include <QMap>
 
 // The grid model of the update file list: read-only columns "Прилагане"
 // (the state letter as an icon), "Име на файл", "Тип" and "Дата".
@@ -29,8 +27,5 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    QIcon LetterIcon(const QString &letter) const;
-
     TUpdateFileList m_list;
-    QMap<QString, QIcon> m_icons; // by the keys "O", "N", "Z", "D"
 };

@@ -42,6 +42,7 @@ QPushButton *MakeActionButton(QWidget *parent, QAction *action)
     QObject::connect(action, &QAction::changed, button, [button, action] {
         button->setEnabled(action->isEnabled());
         button->setVisible(action->isVisible());
+        button->setToolTip(action->toolTip());
     });
     return button;
 }

@@ -20,13 +20,15 @@ protected:
     }
 
     // The IDs of the raised requests, oldest first.
-    QList<int> Requests()
+    QList<int> Requests() { return RequestColumn(QStringLiteral("ID")); }
+    // An integer column of the raised requests, oldest first.
+    QList<int> RequestColumn(const QString &column)
     {
-        QSqlQuery q = db->OpenQuery(QStringLiteral("SELECT ID FROM ACTION_REQUEST ORDER BY ID"));
-        QList<int> ids;
+        QSqlQuery q = db->OpenQuery(QStringLiteral("SELECT %1 FROM ACTION_REQUEST ORDER BY ID").arg(column));
+        QList<int> values;
         while (q.next())
-            ids << q.value(0).toInt();
-        return ids;
+            values << q.value(0).toInt();
+        return values;
     }
     QStringList FirebirdScript(int request) { return LoadTextLines(scripts + QStringLiteral("/fb_%1.sql").arg(request)); }
     QStringList MySQLScript(int request) { return LoadTextLines(scripts + QStringLiteral("/my_%1.sql").arg(request)); }

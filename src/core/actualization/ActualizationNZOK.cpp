@@ -83,6 +83,15 @@ QString TActualizationNZOK::CopyPath() const
     return m_options.AppDir + QLatin1Char('/') + KindActualization(Kind).copyName;
 }
 
+TRecordFormat TActualizationNZOK::ResettingList(const QString &caption, QChar separator, int fieldCount,
+                                               const QString &reset)
+{
+    TRecordFormat format{caption, separator, fieldCount};
+    format.refuseEmpty = true;
+    format.beforeFirstRecord = [this, reset] { QueueStatement(reset, {}); };
+    return format;
+}
+
 void TActualizationNZOK::ApplyDatedList(const QDate &fileDate)
 {
     const QString variable = KindActualization(Kind).lastUpdateVariable;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CollatedLookup.h"
+#include "RecordFile.h"
 #include "updates/NZOKUpdateKind.h"
 
 #include <QDate>
@@ -88,6 +89,9 @@ private:
     void ApplyDatedList(const QDate &fileDate);
     // The path of the kind's copy in the program folder.
     QString CopyPath() const;
+    // The format of a list that replaces a whole table: `reset` is queued
+    // before its first record, and a file without records is refused.
+    TRecordFormat ResettingList(const QString &caption, QChar separator, int fieldCount, const QString &reset);
     void FlushWhenFull();
     // Checks the program version against the range of a package's command.
     void CheckCommandVersion(const QString &command);

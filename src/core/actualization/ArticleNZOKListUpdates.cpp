@@ -64,17 +64,12 @@ void TActualizationNZOK::UpdateDrugPrescriptionTypes(const QString &copy, const 
 
 void TActualizationNZOK::UpdateDrugPatientAges(const QString &copy, const QDate &fileDate)
 {
-    TRecordFormat format{QStringLiteral("Актуализация на възрастовите ограничения на лекарствата ..."),
-                         QLatin1Char('|'), 3};
-    format.refuseEmpty = true;
-    bool first = true;
+    const TRecordFormat format =
+        ResettingList(QStringLiteral("Актуализация на възрастовите ограничения на лекарствата ..."), QLatin1Char('|'), 3,
+                      QStringLiteral("UPDATE ARTICLE_NZOK SET MIN_AGE = 0, MAX_AGE = 0;"));
     ReadRecordFile(
         m_ui, copy, format,
         [&](const QStringList &fields, int lineNumber) {
-            if (first) {
-                QueueStatement(QStringLiteral("UPDATE ARTICLE_NZOK SET MIN_AGE = 0, MAX_AGE = 0;"), {});
-                first = false;
-            }
             QueueStatement(
                 TDMBase::BuildLiteralSQL(QStringLiteral("UPDATE ARTICLE_NZOK SET MIN_AGE = :MIN_AGE, MAX_AGE = :MAX_AGE "
                                                         "WHERE NZOK_CODE = :NZOK_CODE;"),

@@ -25,14 +25,9 @@ void TActualizationNZOK::UpdateDiseases(const QString &copy, const QDate &fileDa
     // statements reach it with the requests): read it once.
     TCollatedSet known;
     known.Load(m_db, QStringLiteral("SELECT MKB FROM DISEASE"));
-    TRecordFormat format{QStringLiteral("Актуализация на заболявания ..."), QLatin1Char('|'), 3};
-    format.refuseEmpty = true;
-    bool first = true;
+    const TRecordFormat format = ResettingList(QStringLiteral("Актуализация на заболявания ..."), QLatin1Char('|'), 3,
+                                               QStringLiteral("UPDATE DISEASE SET IS_ACTIVE='F';"));
     ReadRecordFile(m_ui, copy, format, [&](const QStringList &fields, int) {
-        if (first) {
-            QueueStatement(QStringLiteral("UPDATE DISEASE SET IS_ACTIVE='F';"), {});
-            first = false;
-        }
         const QString mkb = NormalisedMKB(fields.at(0));
         const QString name = TrimRight(fields.at(1));
         const bool chronic = fields.at(2) == QLatin1String("1");

@@ -35,14 +35,8 @@ void TActualizationNZOK::UpdateDrugDisease(const QString &copy, const QDate &fil
     if (release)
         m_inactiveDrugDisease.Load(
             m_db, QStringLiteral("SELECT CONCAT(NZOK_CODE, '|', MKB) FROM NZOK_INACTIVE_DRUG_DISEASE"));
-    TRecordFormat format{kCaption, QLatin1Char('|'), 2};
-    format.refuseEmpty = true;
-    bool first = true;
+    const TRecordFormat format = ResettingList(kCaption, QLatin1Char('|'), 2, kDeleteLinks);
     ReadRecordFile(m_ui, copy, format, [&](const QStringList &fields, int) {
-        if (first) {
-            QueueStatement(kDeleteLinks, {});
-            first = false;
-        }
         const QString mkb = NormalisedMKB(fields.at(1));
         const QString &code = fields.at(0);
         QueueStatement(TDMBase::BuildLiteralSQL(QStringLiteral("INSERT INTO DRUG_DISEASE (ID, MKB, NZOK_CODE) "
@@ -68,9 +62,8 @@ void TActualizationNZOK::ReleaseInactiveDrugDisease(const QString &code, const Q
 void TActualizationNZOK::UpdateOldDrugDisease(const QString &copy)
 {
     QDate fileDate = QDate::currentDate();
-    TRecordFormat format{kCaption, QLatin1Char('\t'), 2};
+    TRecordFormat format = ResettingList(kCaption, QLatin1Char('\t'), 2, kDeleteLinks);
     format.headerLine = true;
-    format.refuseEmpty = true;
     // The first line holds the list's date: an old list is refused before
     // anything is queued.
     const auto readHeader = [&](const QStringList &fields, int lineNumber) {
@@ -84,14 +77,9 @@ void TActualizationNZOK::UpdateOldDrugDisease(const QString &copy)
                                                 "приложена върху базата данни!"));
         return true;
     };
-    bool first = true;
     ReadRecordFile(
         m_ui, copy, format,
         [&](const QStringList &fields, int lineNumber) {
-            if (first) {
-                QueueStatement(kDeleteLinks, {});
-                first = false;
-            }
             if (readHeader(fields, lineNumber))
                 return;
             QueueStatement(TDMBase::BuildLiteralSQL(QStringLiteral("INSERT INTO DRUG_DISEASE (ID, MKB, NZOK_CODE) "

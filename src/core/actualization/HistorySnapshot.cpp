@@ -3,8 +3,6 @@
 // The central database records only the period.
 #include "ActualizationNZOK.h"
 
-#include "foundation/SqlText.h"
-#include "foundation/XmlTags.h"
 #include "history/HistoryPeriods.h"
 
 namespace {
@@ -13,9 +11,7 @@ namespace {
 // `ending` follows the closing parenthesis.
 QString PeriodKey(const THistoryPeriod &period, const QString &ending)
 {
-    return QStringLiteral("(SELECT NHIF_PERIOD_ID FROM SP_GENERATE_NHIF_PERIOD(%1, %2))")
-               .arg(SQLQuote(XMLDateToStr(period.StartDate)), SQLQuote(XMLDateToStr(period.EndDate))) +
-           ending;
+    return PeriodIdSelect(period.StartDate, period.EndDate) + ending;
 }
 
 const QString kArticleInsert = QStringLiteral(

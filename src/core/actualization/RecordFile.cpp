@@ -88,12 +88,18 @@ qsizetype ReadRecordFile(IOperatorInterface &ui, const QString &fileName, const 
         });
     if (format.refuseEmpty && records == 0)
         throw EKCentralError(kNoRecordsError);
+    bool started = false;
     WalkRecords(
         fileName, format, fields,
         [&ui, lineCount](qsizetype line) {
             ui.SetProgress(RecordProgress(line, qMax(lineCount, line + 1)));
             ui.ProcessMessages();
         },
-        work);
+        [&](const QStringList &record, int lineNumber) {
+            if (!started && format.beforeFirstRecord)
+                format.beforeFirstRecord();
+            started = true;
+            work(record, lineNumber);
+        });
     return lineCount;
 }

@@ -23,6 +23,9 @@ struct TRecordFormat
     // single record (an empty or cut download) is refused before any work,
     // instead of emptying that table in every pharmacy.
     bool refuseEmpty = false;
+    // Runs once in the work pass, before the first record (after the check
+    // pass, so a malformed file queues nothing): the table resets of the lists.
+    std::function<void()> beforeFirstRecord;
 };
 
 // The refusal of a list file without records.

@@ -12,14 +12,10 @@ void TActualizationNZOK::UpdateSuppliers(const QString &copy, const QDate &)
     // Read once and kept current with the suppliers this file creates.
     TCollatedMap stickers;
     stickers.Load(m_db, QStringLiteral("SELECT ID, STICKER FROM SUPPLIER ORDER BY ID"));
-    TRecordFormat format{QStringLiteral("Актуализация на доставчици ..."), QLatin1Char('|'), 3};
-    format.refuseEmpty = true;
-    bool first = true;
+    const TRecordFormat format =
+        ResettingList(QStringLiteral("Актуализация на доставчици ..."), QLatin1Char('|'), 3,
+                      QStringLiteral("UPDATE SUPPLIER SET IS_NZOK_SUPPLIER = 'F' WHERE IS_NZOK_SUPPLIER = 'T';"));
     ReadRecordFile(m_ui, copy, format, [&](const QStringList &fields, int) {
-        if (first) {
-            QueueStatement(QStringLiteral("UPDATE SUPPLIER SET IS_NZOK_SUPPLIER = 'F' WHERE IS_NZOK_SUPPLIER = 'T';"), {});
-            first = false;
-        }
         const QString &name = fields.at(1);
         const QString &sticker = fields.at(2);
         const int id = stickers.Find(sticker);

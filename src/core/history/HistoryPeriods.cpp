@@ -1,6 +1,8 @@
 #include "HistoryPeriods.h"
 
 #include "db/DMBase.h"
+#include "foundation/SqlText.h"
+#include "foundation/XmlTags.h"
 
 namespace {
 
@@ -20,6 +22,12 @@ THistoryPeriod HalfMonthPeriod(const QDate &date)
     if (date.day() <= 15)
         return {QDate(date.year(), date.month(), 1), QDate(date.year(), date.month(), 15)};
     return {QDate(date.year(), date.month(), 16), QDate(date.year(), date.month(), date.daysInMonth())};
+}
+
+QString PeriodIdSelect(const QDate &start, const QDate &end)
+{
+    return QStringLiteral("(SELECT NHIF_PERIOD_ID FROM SP_GENERATE_NHIF_PERIOD(%1, %2))")
+        .arg(SQLQuote(XMLDateToStr(start)), SQLQuote(XMLDateToStr(end)));
 }
 
 bool PeriodExists(TDMBase &db, const QDate &start, const QDate &end)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QString>
 
 class TDMBase;
 
@@ -16,6 +17,11 @@ struct THistoryPeriod
 // The half month that holds `date`: the 1st to the 15th, or the 16th to the
 // last day of the month.
 THistoryPeriod HalfMonthPeriod(const QDate &date);
+
+// The pharmacy databases' key of the period: "(SELECT NHIF_PERIOD_ID FROM
+// SP_GENERATE_NHIF_PERIOD('DD.MM.YYYY', 'DD.MM.YYYY'))", which each pharmacy
+// finds or makes by its own procedure.
+QString PeriodIdSelect(const QDate &start, const QDate &end);
 
 // True when NHIF_PERIOD_CENTRAL holds at least one row of this period.
 // Database errors pass to the caller.

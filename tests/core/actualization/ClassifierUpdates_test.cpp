@@ -109,7 +109,7 @@ TEST_F(ListProcedureTest, ANewSupplierIsRaisedBetweenTheBatchesInFileOrder)
                     QStringLiteral("1|Алфа|AA\r\n2|Бета|BB \r\n3|Нов ООД|NN\r\n4|Гама|CC\r\n5|Нов ООД 2|nn\r\n")),
               QString());
     // System operations are NOM_ID 6, suppliers 3.
-    EXPECT_EQ(RequestKinds(), (QList<int>{6, 3, 6, 6}));
+    EXPECT_EQ(RequestColumn(QStringLiteral("NOM_ID")), (QList<int>{6, 3, 6, 6}));
     const QList<int> requests = Requests();
     const int newId = db->GetValue(QStringLiteral("SELECT ID FROM SUPPLIER WHERE STICKER='NN'")).toInt();
     EXPECT_EQ(db->GetValue(QStringLiteral("SELECT CONCAT(NAME, IS_NZOK_SUPPLIER, IS_TAX_REGISTERED, DISCOUNT_METHOD) "

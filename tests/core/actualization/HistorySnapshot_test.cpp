@@ -1,4 +1,5 @@
 #include "ActualizationFixture.h"
+#include "HistoryTestData.h"
 
 #include "foundation/Errors.h"
 #include "history/HistoryMetadata.h"
@@ -15,14 +16,7 @@ protected:
         ActualizationTest::SetUp();
         EnsureHistoryMetadata(*db, ui);
     }
-    QStringList Periods()
-    {
-        QSqlQuery q = db->OpenQuery(QStringLiteral("SELECT START_DATE, END_DATE FROM NHIF_PERIOD_CENTRAL ORDER BY ID"));
-        QStringList periods;
-        while (q.next())
-            periods << q.value(0).toDate().toString(Qt::ISODate) + QLatin1Char('/') + q.value(1).toDate().toString(Qt::ISODate);
-        return periods;
-    }
+    QStringList Periods() { return RecordedPeriods(*db); }
 };
 
 using Snapshot = void (TActualizationNZOK::*)(const QDate &);

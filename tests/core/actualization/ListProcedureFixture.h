@@ -59,14 +59,6 @@ protected:
     {
         return Cp1251::decode(ReadFileBytes(scripts + QStringLiteral("/my_%1.sql").arg(request)));
     }
-    QList<int> RequestKinds()
-    {
-        QSqlQuery q = db->OpenQuery(QStringLiteral("SELECT NOM_ID FROM ACTION_REQUEST ORDER BY ID"));
-        QList<int> kinds;
-        while (q.next())
-            kinds << q.value(0).toInt();
-        return kinds;
-    }
     // The pharmacy script of the last-update request of `variable`.
     static QString DateScript(const QString &variable, const QString &date, const QString &notification)
     {

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+// The pharmacies' key of a history period: a sub-select of their procedure
+// that finds or makes it, from the two days as quoted "DD.MM.YYYY" texts,
+// ending in one space.
+QString PeriodIdSQL(const QDate &start, const QDate &end);
+
+// The statements that replace one record of a history data file in the
+// pharmacies' history table of its kind: the delete of the record's row of
+// the period (`periodKey`), then the insert of the new row. Values that
+// cannot be converted raise EConvertError.
+struct THistoryStatementPair
+{
+    QString Delete;
+    QString Insert;
+};
+
+THistoryStatementPair DiseaseHistoryStatements(const QString &line, const QString &periodKey);
+THistoryStatementPair DrugDiseaseHistoryStatements(const QString &line, const QString &periodKey);
+THistoryStatementPair DrugHistoryStatements(const QString &line, const QString &periodKey);

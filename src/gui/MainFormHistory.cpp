@@ -1,0 +1,9 @@
+#include "MainForm.h"
+
+#include "NHIFHistManagerForm.h"
+
+void TMainForm::acNZOKHistoryExecute()
+{
+    TNHIFHistManagerForm form(m_db.get(), *m_options, this);
+    form.exec();
+}
