@@ -3,7 +3,9 @@
 // pharmacy database through the requests the engine raises.
 #include "PharmacyScriptsFixture.h"
 
+#include "RecordingProgressInfo.h"
 #include "UpdateTestApp.h"
+#include "history/HistoryApply.h"
 #include "business/SQLDataPack.h"
 #include "db/EnvVarNames.h"
 #include "foundation/SqlText.h"
@@ -187,10 +189,34 @@ TEST_F(PharmacyScriptsTest, HistoryApplyStatementFormsRunOnThePharmacy)
     EXPECT_EQ(pharmacy->Value(QStringLiteral("SELECT COUNT(*) FROM NHIF_DRUG_DIS_HIST")), QStringLiteral("1"));
 }
 
-TEST(PharmacyScripts, HistoryContainerApply)
+TEST_F(PharmacyScriptsTest, HistoryDataFilesEndInTheirPeriod)
 {
-    GTEST_SKIP() << "not built on this branch: the history data apply (ApplyHistoryContainer) does not exist yet; "
-                    "its statement forms run in HistoryApplyStatementFormsRunOnThePharmacy";
+    // Records of the three kinds, with an apostrophe and Cyrillic in a name.
+    const QString folder = database->AppDir() + QStringLiteral("/hist");
+    QDir().mkpath(folder);
+    QString diseases, links;
+    for (int i = 1; i <= 200; ++i) {
+        diseases += QStringLiteral("<ROW><MKB>%1</MKB><NAME>Болест O'Нийл %2</NAME><IS_CHRONIC>F</IS_CHRONIC></ROW>\r\n")
+                        .arg(Mkb(i))
+                        .arg(i);
+        links += QStringLiteral("<ROW><MKB>%1</MKB><NZOK_CODE>%2</NZOK_CODE></ROW>\r\n").arg(Mkb(i), Code(i));
+    }
+    WriteFileBytes(folder + QStringLiteral("/NHIF_DIS_HIST_1.xml"), Cp1251::encode(diseases));
+    WriteFileBytes(folder + QStringLiteral("/NHIF_DRUG_DIS_HIST_1.xml"), Cp1251::encode(links));
+    RecordingProgressInfo progress;
+    THistoryApply apply(*db, *options, ui, progress);
+    const QDate start(2009, 1, 1), end(2009, 1, 15);
+    for (int run = 0; run < 2; ++run) { // applied twice: the rows are replaced
+        apply.ApplyDiseaseHistory(folder + QStringLiteral("/NHIF_DIS_HIST_1.xml"), start, end);
+        apply.ApplyDrugDiseaseHistory(folder + QStringLiteral("/NHIF_DRUG_DIS_HIST_1.xml"), start, end);
+    }
+    ASSERT_EQ(RunNewRequests(), QString());
+    EXPECT_EQ(pharmacy->Value(QStringLiteral("SELECT COUNT(*) FROM NHIF_PERIOD WHERE START_DATE = '01.01.2009'")),
+              QStringLiteral("1"));
+    EXPECT_EQ(pharmacy->Value(QStringLiteral("SELECT COUNT(*) FROM NHIF_DIS_HIST")), QStringLiteral("200"));
+    EXPECT_EQ(pharmacy->Value(QStringLiteral("SELECT NAME FROM NHIF_DIS_HIST WHERE MKB = 'A01.0'")),
+              QStringLiteral("Болест O'Нийл 1"));
+    EXPECT_EQ(pharmacy->Value(QStringLiteral("SELECT COUNT(*) FROM NHIF_DRUG_DIS_HIST")), QStringLiteral("200"));
 }
 
 TEST(PharmacyScripts, DrugListStatementFormsRunOnThePharmacy)
