@@ -25,3 +25,4 @@ int RunEnvCommand(const CliContext &context);
 int RunSqlSendCommand(const CliContext &context);
 int RunSqlPackCommand(const CliContext &context);
 int RunHistoryCommand(const CliContext &context);
+int RunVerifyScriptsCommand(const CliContext &context);

@@ -34,7 +34,9 @@ void PrintUsage()
                "  history periods               list the recorded NZOK history periods\n"
                "  history list FOLDER           list the history data files of FOLDER with their periods and marks\n"
                "  history apply FILE...         apply history data files; exit 1 when any ended with errors\n"
-               "  history fetch [--apply]       download the history data files not yet applied (and apply them)\n",
+               "  history fetch [--apply]       download the history data files not yet applied (and apply them)\n"
+               "  verify-scripts --firebird DB.fdb [--from ID]\n"
+               "                                run the pending pharmacy scripts on a copy of DB.fdb\n",
                stderr);
 }
 
@@ -73,6 +75,7 @@ int main(int argc, char **argv)
         {QStringLiteral("sql-send"), RunSqlSendCommand},
         {QStringLiteral("sql-pack"), RunSqlPackCommand},
         {QStringLiteral("history"), RunHistoryCommand},
+        {QStringLiteral("verify-scripts"), RunVerifyScriptsCommand},
     };
     const auto command = commands.find(args.takeFirst());
     if (command == commands.end()) {
