@@ -2,6 +2,7 @@
 
 #include "CliSession.h"
 #include "actualization/ActualizationNZOK.h"
+#include "db/RunLock.h"
 #include "foundation/Errors.h"
 #include "foundation/PrintfFormat.h"
 #include "updates/UpdateFileNames.h"
@@ -40,6 +41,7 @@ int RunApplyFileCommand(const CliContext &context)
     TActualizationNZOK engine(*session.db, *session.options, session.ui);
     QString error;
     try {
+        const TRunLock runLock(*session.db);
         engine.ApplyFile(ClassifySingleFile(fileName), fileName);
     } catch (const EKCentralError &e) {
         error = e.message();

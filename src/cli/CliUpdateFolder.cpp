@@ -2,6 +2,9 @@
 
 #include "updates/UpdateFolderListing.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 CliUpdateFolder::CliUpdateFolder(const CliContext &context) : session(context), manager(*session.options, session.ui)
 {}
 
@@ -12,6 +15,7 @@ int CliUpdateFolder::Open(const QString &folder)
     if (!session.Connect())
         return 2;
     manager.DB = session.db.get();
-    manager.ScanDir = folder;
+    // The decoder and the unpacker run in the program folder: a folder as typed would mean another place there.
+    manager.ScanDir = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     return ListUpdateFolder(manager, list, *session.db, session.ui, false) ? 0 : 1;
 }

@@ -2,6 +2,8 @@
 #include "foundation/Errors.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <functional>
@@ -17,7 +19,7 @@ void PrintUsage()
                "  protocol dump FILE            print a stored protocol record\n"
                "  protocol sample CLASS FILE    write a protocol record with sample values\n"
                "  scan FOLDER                   list the update files of FOLDER in apply order\n"
-               "  apply FOLDER [--select i,j]   apply the new files of FOLDER (or the given positions)\n"
+               "  apply FOLDER [--select i,j] [--force]  apply the new files of FOLDER (or the given positions)\n"
                "  apply-file FILE               apply one update file of the kind its name tells\n",
                stderr);
 }
@@ -34,7 +36,7 @@ int main(int argc, char **argv)
         if (option == QLatin1String("--yes")) {
             context.assumeYes = true;
         } else if (option == QLatin1String("--config") && !args.isEmpty()) {
-            context.configFile = args.takeFirst();
+            context.configFile = QDir::cleanPath(QFileInfo(args.takeFirst()).absoluteFilePath());
         } else {
             PrintUsage();
             return 64;

@@ -7,6 +7,7 @@
 #include "NZOKUpdateProcessForm.h"
 #include "UpdateFileListModel.h"
 #include "actualization/ActualizationNZOK.h"
+#include "db/RunLock.h"
 #include "foundation/AppOptions.h"
 #include "updates/NZOKFilesManager.h"
 #include "updates/UpdateFileNames.h"
@@ -121,6 +122,7 @@ void TMainForm::ApplySingleFile(const QString &fileName)
         return;
     }
     TActualizationNZOK engine(*m_db, *m_options, *this);
+    const TRunLock runLock(*m_db);
     engine.ApplyFile(ClassifySingleFile(fileName), fileName);
     ::ShowMessageBox(*this, QStringLiteral("OK!"), TMsgDlgType::mtCustom, TMsgDlgBtn::mbOK);
 }

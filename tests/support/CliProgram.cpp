@@ -27,9 +27,11 @@ CliProgram::CliProgram()
         QFile::link(kBuiltBin + tool, m_dir.path() + QLatin1Char('/') + tool);
 }
 
-CliProgram::Result CliProgram::Run(const QStringList &args, const QString &tempDir) const
+CliProgram::Result CliProgram::Run(const QStringList &args, const QString &tempDir, const QString &workingDir) const
 {
     QProcess cli;
+    if (!workingDir.isEmpty())
+        cli.setWorkingDirectory(workingDir);
     if (!tempDir.isEmpty()) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("TMPDIR"), tempDir);

@@ -23,8 +23,9 @@ public:
 
     QString AppDir() const { return m_dir.path(); }
 
-    // Runs the program with `args`; `tempDir`, when given, becomes its TMPDIR.
-    Result Run(const QStringList &args, const QString &tempDir = {}) const;
+    // Runs the program with `args`; `tempDir`, when given, becomes its TMPDIR,
+    // and `workingDir` its current folder.
+    Result Run(const QStringList &args, const QString &tempDir = {}, const QString &workingDir = {}) const;
 
 private:
     QTemporaryDir m_dir;

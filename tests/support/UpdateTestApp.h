@@ -24,9 +24,10 @@
 class UpdateTestApp
 {
 public:
-    explicit UpdateTestApp(bool withUnpacker = true)
+    // A program folder of another name gets no INI keys: its folders are the defaults below it.
+    explicit UpdateTestApp(bool withUnpacker = true, const QString &appFolderName = QStringLiteral("program folder"))
     {
-        m_appDir = m_root.path() + QStringLiteral("/program folder");
+        m_appDir = m_root.path() + QLatin1Char('/') + appFolderName;
         m_scanDir = m_root.path() + QStringLiteral("/scan folder");
         QDir().mkpath(m_appDir);
         QDir().mkpath(m_scanDir);
@@ -34,7 +35,8 @@ public:
         if (withUnpacker)
             LinkTool(kUnpackerProgram);
         const QString ini = m_appDir + QStringLiteral("/kcentral_config.ini");
-        WriteFileBytes(ini, "[Main]\r\nNZOKUpdatesDir=" + QFile::encodeName(m_appDir) + "/updates/\r\n");
+        if (appFolderName == QLatin1String("program folder"))
+            WriteFileBytes(ini, "[Main]\r\nNZOKUpdatesDir=" + QFile::encodeName(m_appDir) + "/updates/\r\n");
         options = std::make_unique<TOptions>(ini, m_appDir);
     }
     ~UpdateTestApp() { options.reset(); } // writes its INI while the folder is still there

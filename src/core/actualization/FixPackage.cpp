@@ -7,6 +7,7 @@
 #include "foundation/ServicesData.h"
 #include "foundation/TextLinesFile.h"
 #include "foundation/VariantHelpers.h"
+#include "foundation/Win1251Text.h"
 #include "foundation/XmlTags.h"
 #include "updates/UpdateFileNames.h"
 
@@ -92,6 +93,8 @@ void TActualizationNZOK::CheckCommandVersion(const QString &command)
 
 void TActualizationNZOK::ApplyFixPackage(const QString &fileName)
 {
+    // The name is recorded in a Windows-1251 table: refused before the request is raised.
+    RequireWin1251FileName(FileNameOf(fileName));
     const QString text = LoadTextLines(fileName).join(QStringLiteral("\r\n"));
     const QDate updateDate = XMLStrToDate(GetTagValue(text, QStringLiteral("nzok_update_date")).trimmed());
     const int fixIndex = ToInteger(GetTagValue(text, QStringLiteral("fix_index")));

@@ -135,7 +135,8 @@ QString TBinaryValueReader::ReadString()
     if (length > quint64(m_bytes.size() - m_position))
         RaiseTruncated(kString, start);
     const QByteArray bytes = m_bytes.mid(m_position, qsizetype(length));
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // A leading U+FEFF belongs to the text: it is kept, never taken for a byte order mark.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = decoder.decode(bytes);
     if (decoder.hasError())
         throw EValueStreamError(QStringLiteral("Текстът на позиция %1 не е валиден UTF-8.").arg(start));

@@ -170,7 +170,10 @@ bool TProducer::SaveToDB(QString &errorText)
 
 void TProducer::SaveToNomUpdateTable(const TNomUpdateTablePrivateParams &params)
 {
-    WriteRequestAndCopy(*this, params, false, [this] {
+    // Request and copy are committed together: in a transaction of its own
+    // when the caller has none open (starting one then commits nothing of the
+    // caller's), else in the caller's, which is committed at the end.
+    WriteRequestAndCopy(*this, params, !DM().InTransaction(), [this] {
         ExecNomStatement(DM(), UseParameters(), kCopyWithParameters, kCopyWithLiterals,
                          QList<TStatementValue>{IdValue(QStringLiteral("ACTION_REQUEST_ID"), ActionRequestID),
                                                 IdValue(QStringLiteral("ID"), GetID())}

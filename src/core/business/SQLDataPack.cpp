@@ -11,6 +11,7 @@
 #include "foundation/XmlTags.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -80,13 +81,37 @@ QString TSQLDataPack::MySQLScriptFile(qint32 actionRequestID) const
 
 void TSQLDataPack::SaveToNomUpdateTable(const TNomUpdateTablePrivateParams &params)
 {
-    SaveActionRequestData(params);
-    const QString firebirdFile = FirebirdScriptFile(ActionRequestID);
-    SaveTextLines(firebirdFile, SQLFB);
+    // The request becomes visible only with both scripts: its rows are
+    // written in a transaction that is committed once both files are durably
+    // in place. A crash before the commit leaves no request (at most script
+    // files of a request number that never came to be); any failure takes
+    // back the rows and the files. A transaction the caller opened is the
+    // caller's to commit.
+    TDMBase &dm = DM();
+    const bool ownTransaction = !dm.InTransaction();
+    QStringList written;
     try {
-        SaveTextLines(MySQLScriptFile(ActionRequestID), SQLMy);
+        if (ownTransaction)
+            dm.StartTransaction();
+        SaveActionRequestData(params);
+        for (const auto &[fileName, lines] : {std::pair{FirebirdScriptFile(ActionRequestID), &SQLFB},
+                                              std::pair{MySQLScriptFile(ActionRequestID), &SQLMy}}) {
+            SaveTextLines(fileName, *lines);
+            written << fileName;
+        }
+        SyncFolder(QFileInfo(written.first()).absolutePath());
+        if (ownTransaction)
+            dm.CommitTransaction();
     } catch (...) {
-        QFile::remove(firebirdFile); // a request without both scripts is no request
+        for (const QString &fileName : written)
+            QFile::remove(fileName); // a request without both scripts is no request
+        if (ownTransaction) {
+            try {
+                dm.RollbackTransaction();
+            } catch (const std::exception &) {
+                // the first failure is the one to report; the server drops the open transaction anyway
+            }
+        }
         throw;
     }
 }

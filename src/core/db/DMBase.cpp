@@ -9,6 +9,7 @@
 #include <QAtomicInt>
 #include <QLocale>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlRecord>
 #include <QSqlTableModel>
 
@@ -191,7 +192,12 @@ QSqlQuery TDMBase::CreateQueryFmt(const QString &format, const QVariantList &arg
 QVariant TDMBase::GetValue(const QString &sql)
 {
     QSqlQuery query = OpenQuery(sql);
-    return query.next() ? query.value(0) : QVariant();
+    if (query.next())
+        return query.value(0);
+    // No row: a null of the first column's type, which VarIsNull recognises.
+    const QSqlRecord record = query.record();
+    const QMetaType type = record.isEmpty() ? QMetaType(QMetaType::QString) : record.field(0).metaType();
+    return QVariant(type.isValid() ? type : QMetaType(QMetaType::QString));
 }
 
 bool TDMBase::ExecSQL(const QString &sql)

@@ -1,5 +1,7 @@
 #include "AppOptions.h"
 
+#include "Cp1251.h"
+
 #include "Errors.h"
 #include "FileUtils.h"
 #include "ProfileFile.h"
@@ -154,5 +156,16 @@ void TOptions::Save() const
         {QStringLiteral("NZOKUpdatesDir"), NZOKUpdatesDir},
         {QStringLiteral("UseParametersInSQLStatements"), FlagText(UseParametersInSQLStatements)},
     };
-    TProfileFile(m_iniFileName).AddMissingKeys(kSection, keys);
+    // A value the code page cannot hold (a folder below a program folder of
+    // such a name) cannot go into the file: every other key still does.
+    QList<QPair<QString, QString>> writable;
+    for (const auto &pair : keys) {
+        if (Cp1251::canEncode(pair.second))
+            writable.append(pair);
+        else
+            LogRemark(AppDir, QStringLiteral("Ключът „%1“ не е записан в „%2“: стойността „%3“ съдържа знак, който "
+                                             "кодовата таблица Windows-1251 не поддържа.")
+                                  .arg(pair.first, m_iniFileName, pair.second));
+    }
+    TProfileFile(m_iniFileName).AddMissingKeys(kSection, writable);
 }

@@ -16,6 +16,10 @@ QString IncludeTrailingBackslash(const QString &path);
 // the old file. Throws EKCentralError with the reason.
 void WriteFileAtomically(const QString &fileName, const QByteArray &bytes);
 
+// Makes the entries of `folder` (files renamed into it) durable on disk, so
+// that they outlive a power failure. Throws EKCentralError with the reason.
+void SyncFolder(const QString &folder);
+
 // Deletes the file (or link) `name`; true on success. A read-only file goes
 // too: on this platform its own mode never stops the deletion. Folders are
 // not deleted.

@@ -25,7 +25,8 @@ void TLogFile::Open()
 void TLogFile::WriteLine(const QString &text)
 {
     std::lock_guard guard(m_lock);
-    const QByteArray bytes = Cp1251::encode(text) + "\r\n";
+    // A log line never fails for a character the code page lacks: it is written visibly.
+    const QByteArray bytes = Cp1251::encodeForLog(text) + "\r\n";
     if (!m_keepOpen)
         Open();
     const bool written = m_file.write(bytes) == bytes.size() && m_file.flush();

@@ -5,7 +5,8 @@
 
 #include <mutex>
 
-// Appends plain Windows-1251 lines (CR LF) to a named text file. With
+// Appends plain Windows-1251 lines (CR LF) to a named text file; a character
+// the code page cannot hold is written visibly as "<U+XXXX>". With
 // keep-open the file stays open from construction to destruction; otherwise
 // it is opened and closed around every write. Failures throw EKCentralError.
 class TLogFile

@@ -75,6 +75,15 @@ std::optional<QPair<qsizetype, qsizetype>> SectionRange(const QByteArray &bytes,
     return std::nullopt;
 }
 
+// What ends the last line of `bytes` with CR LF: nothing when it ends so (or
+// there is no line), LF after a bare CR, else CR LF.
+QByteArray MissingLineBreak(const QByteArray &bytes)
+{
+    if (bytes.isEmpty() || bytes.endsWith('\n'))
+        return {};
+    return bytes.endsWith('\r') ? QByteArray("\n") : QByteArray("\r\n");
+}
+
 } // namespace
 
 TProfileFile::TProfileFile(QString fileName) : m_fileName(std::move(fileName))
@@ -119,9 +128,17 @@ QString TProfileFile::ReadString(const QString &section, const QString &key, con
 
 std::optional<qint64> TProfileFile::ParseInteger(const QString &text)
 {
+    // Only a sign and digits: the number conversion alone would stop at a
+    // NUL character and take blanks.
+    const qsizetype first = text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('+')) ? 1 : 0;
+    if (text.size() <= first)
+        return std::nullopt;
+    for (qsizetype i = first; i < text.size(); ++i)
+        if (text.at(i) < QLatin1Char('0') || text.at(i) > QLatin1Char('9'))
+            return std::nullopt;
     bool ok = false;
     const int value = text.toInt(&ok, 10);
-    if (!ok || text.isEmpty() || text.contains(QLatin1Char(' ')))
+    if (!ok)
         return std::nullopt;
     return value;
 }
@@ -162,12 +179,11 @@ int TProfileFile::AddMissingKeys(const QString &section, const QList<QPair<QStri
             if (!LineText(bytes, lines.at(i)).trimmed().isEmpty())
                 last = i;
         const Line &line = lines.at(last);
-        if (line.next == line.end) // the file's last line has no line break
-            added.prepend("\r\n");
+        if (line.next == bytes.size()) // the file's last line: it may lack its line break
+            added.prepend(MissingLineBreak(bytes));
         bytes.insert(line.next, added);
     } else {
-        if (!bytes.isEmpty() && !bytes.endsWith('\n'))
-            bytes += "\r\n";
+        bytes += MissingLineBreak(bytes);
         bytes += Cp1251::encode(QLatin1Char('[') + section + QLatin1Char(']')) + "\r\n" + added;
     }
 

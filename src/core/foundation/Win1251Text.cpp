@@ -1,5 +1,8 @@
 #include "Win1251Text.h"
 
+#include "Cp1251.h"
+#include "Errors.h"
+
 #include <QStringDecoder>
 
 #include <array>
@@ -74,4 +77,12 @@ bool HasCyrillic(const QString &text)
         if (c.unicode() >= 0x0410 && c.unicode() <= 0x044F)
             return true;
     return false;
+}
+
+void RequireWin1251FileName(const QString &name)
+{
+    if (!Cp1251::canEncode(name))
+        throw EConvertError(QStringLiteral("Името на файла „%1“ съдържа знак, който кодовата таблица Windows-1251 не "
+                                           "поддържа: файлът не може да бъде приложен. Преименувайте го.")
+                                .arg(name));
 }

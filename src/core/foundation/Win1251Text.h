@@ -17,3 +17,8 @@ void UpperCaseLines(QStringList &lines);
 // True when `text` holds a character of the codes 192-255 of Windows-1251,
 // the Cyrillic letters "А" to "я" ("Ё" and "ё" lie outside that range).
 bool HasCyrillic(const QString &text);
+
+// Refuses a file name that is to be written into a Windows-1251 file or
+// statement but holds a character the code page lacks: EConvertError with a
+// message that names it.
+void RequireWin1251FileName(const QString &name);

@@ -3,6 +3,7 @@
 #include "UpdateFileNames.h"
 
 #include "actualization/ActualizationNZOK.h"
+#include "db/RunLock.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/Errors.h"
 #include "foundation/FileUtils.h"
@@ -14,6 +15,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <optional>
 
 namespace {
 
@@ -60,6 +63,16 @@ QString MessagesText(const QStringList &messages)
 
 bool TNZOKFilesManager::Apply(const QList<int> &positions, IProcessLog &log)
 {
+    KcAssert(DB != nullptr, QStringLiteral("Няма връзка с базата данни за актуализацията."));
+    // Another run on the same database would pass the same date checks and
+    // raise every request twice: refused before anything is made.
+    std::optional<TRunLock> runLock;
+    try {
+        runLock.emplace(*DB);
+    } catch (const ERunLockHeld &e) {
+        ShowError(m_ui, e.message());
+        return false;
+    }
     // Every run gets a folder of its own, also when two start within one second.
     QString runDir;
     try {
@@ -90,7 +103,6 @@ bool TNZOKFilesManager::Apply(const QList<int> &positions, IProcessLog &log)
                 throw EKCentralError(QStringLiteral("Грешка при копиране на файл: ") + name);
             run.Add(QStringLiteral("Копиране на файл: ") + name);
         }
-        KcAssert(DB != nullptr, QStringLiteral("Няма връзка с базата данни за актуализацията."));
         TActualizationNZOK engine(*DB, m_options, m_ui);
         for (int p : positions) {
             const TNZOKUpdateFile &file = Items(p);

@@ -52,9 +52,11 @@ public:
     // The apply run (NZOKFilesApply.cpp): copies the entries at `positions`
     // (zero-based, in that order) into a new run folder below FilesDir, then
     // applies the copies one by one with one engine on DB. Every step is
-    // written to the run's "process_info.log" and to `log`. False, with the
-    // error box shown, when the run folder cannot be made; a failing file
-    // ends the run after its error is logged and passes the error on.
+    // written to the run's "process_info.log" and to `log`. The run holds the
+    // database's run lock (TRunLock) throughout. False, with the error box
+    // shown, when another run holds the lock or the run folder cannot be
+    // made; a failing file ends the run after its error is logged and passes
+    // the error on.
     bool Apply(const QList<int> &positions, IProcessLog &log);
 
     QString ScanDir;         // the folder to list; set before each scan

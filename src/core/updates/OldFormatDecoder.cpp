@@ -53,7 +53,10 @@ void DecodeOldFormatFile(const QString &appDir, const QString &source, const QSt
         LogMessage(kSender, QStringLiteral("Старият декодиран файл %1 не може да бъде изтрит.").arg(target));
         throw EKCentralError(DecodeError());
     }
-    const int code = RunAndWait(DecoderCommandLine(appDir, source, target), true, appDir);
+    // The decoder runs in the program folder: relative names would mean other files there.
+    const QString commandLine =
+        DecoderCommandLine(appDir, QFileInfo(source).absoluteFilePath(), QFileInfo(target).absoluteFilePath());
+    const int code = RunAndWait(commandLine, true, appDir);
     if (code != 0) {
         LogMessage(kSender, QStringLiteral("Декодирането на %1 завърши с код %2.").arg(source).arg(code));
         throw EKCentralError(DecodeError());

@@ -5,12 +5,15 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 // "dd-mm-yyyy" and nothing after it (a one-digit day or month is read too).
 bool ReadDashedDate(const QString &text, QDate &date)
 {
-    static const QRegularExpression shape(QStringLiteral("^([0-9]{1,2})-([0-9]{1,2})-([0-9]{4})$"));
+    // "\\z", not "$": "$" also matches before a final line feed.
+    static const QRegularExpression shape(QStringLiteral("\\A([0-9]{1,2})-([0-9]{1,2})-([0-9]{4})\\z"));
     const QRegularExpressionMatch m = shape.match(text);
     if (!m.hasMatch())
         return false;
@@ -51,8 +54,12 @@ TNZOKUpdateKind Classify(const QString &path, const QString &fixExtension)
 
 int ReadNamePart(const QString &name, const QString &part)
 {
+    // Digits only: a number conversion alone would take a sign or blanks.
+    const bool digits = !part.isEmpty() && std::all_of(part.begin(), part.end(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
     bool ok = false;
-    const int value = part.toInt(&ok, 10);
+    const int value = digits ? part.toInt(&ok, 10) : 0;
     if (!ok)
         throw EConvertError(QStringLiteral("„%1“ в името „%2“ не е цяло число.").arg(part, name));
     return value;

@@ -41,6 +41,19 @@ TEST(BinaryValueStream, ValuesComeBackInTheirOrder)
     EXPECT_TRUE(reader.AtEnd());
 }
 
+// Texts that begin with U+FEFF (or are nothing else) come back whole: no byte order mark is dropped.
+TEST(BinaryValueStream, ALeadingZeroWidthNoBreakSpaceStaysInTheText)
+{
+    const QString texts[] = {QStringLiteral("\uFEFFАналгин"), QStringLiteral("\uFEFF"), QStringLiteral("\uFEFF\uFEFFx")};
+    for (const QString &text : texts) {
+        TBinaryValueWriter writer;
+        writer.WriteString(text);
+        TBinaryValueReader reader(writer.Bytes());
+        EXPECT_EQ(reader.ReadString(), text);
+        EXPECT_TRUE(reader.AtEnd());
+    }
+}
+
 TEST(BinaryValueStream, TheByteFormIsFixed)
 {
     TBinaryValueWriter writer;

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 class SQLDataPackTest : public ScriptRequestsTest
@@ -174,6 +177,52 @@ TEST_F(SQLDataPackTest, NoRequestStaysWithoutItsScriptFiles)
         EXPECT_EQ(Count(QStringLiteral("ACTION_REQUEST_STATUS")), 0) << c.name;
         EXPECT_TRUE(QDir(scripts).entryList(QDir::Files).isEmpty()) << c.name;
     }
+}
+
+// Another desk (the chain's processor) watching the request table never sees
+// a request before both its script files are complete: the rows are committed
+// only after the files are in place.
+TEST_F(SQLDataPackTest, ARequestIsVisibleOnlyWithItsScriptFiles)
+{
+    constexpr int kPacks = 60;
+    std::atomic<bool> done = false;
+    std::atomic<int> seen = 0;
+    QStringList incomplete; // written by the watcher only, read after it ended
+    std::string watchError;
+    std::thread watcher([&] {
+      try {
+        TDMBase watching(options.get());
+        qint32 last = 0;
+        for (bool finished = false; !finished;) {
+            finished = done; // one more look after the last pack was raised
+            QSqlQuery rows = watching.OpenQuery(
+                QStringLiteral("SELECT ID FROM ACTION_REQUEST WHERE ID > %1 ORDER BY ID").arg(last));
+            while (rows.next()) {
+                last = rows.value(0).toInt();
+                ++seen;
+                for (const QString &prefix : {QStringLiteral("/fb_"), QStringLiteral("/my_")}) {
+                    const QString file = scripts + prefix + QString::number(last) + QStringLiteral(".sql");
+                    QFile script(file);
+                    if (!script.open(QIODevice::ReadOnly) || script.readAll() != QByteArray("SELECT 1;/*stmt_lim*/"))
+                        incomplete << file;
+                }
+            }
+        }
+      } catch (const std::exception &e) {
+        watchError = e.what();
+      }
+    });
+    for (int i = 0; i < kPacks; ++i) {
+        TSQLDataPack pack(*db, *options);
+        pack.SQLFB << QStringLiteral("SELECT 1;/*stmt_lim*/");
+        pack.SQLMy << QStringLiteral("SELECT 1;/*stmt_lim*/");
+        Raise(pack);
+    }
+    done = true;
+    watcher.join();
+    EXPECT_EQ(watchError, std::string());
+    EXPECT_EQ(seen, kPacks);
+    EXPECT_TRUE(incomplete.isEmpty()) << incomplete.join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_F(SQLDataPackTest, TheSerialisedFormListsRemarkAndLines)

@@ -2,14 +2,18 @@
 #include "QtPrinters.h"
 #include "TestDatabase.h"
 #include "TestFiles.h"
+#include "UpdateTestApp.h"
+#include "db/RunLock.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
+const QString kOldSuppliers = QStringLiteral("ном. доставчици");
 const QString kStale = QStringLiteral(
     "Избраният файл съдържа стара актуализация, която вече е била приложена върху базата данни!");
 
@@ -30,10 +34,27 @@ protected:
                                  .arg(m_dir.path()))
             .reset();
         ini = database.AppDir() + QStringLiteral("/kcentral_config.ini");
+        updatesDir = m_dir.path() + QStringLiteral("/updates");
         folder = m_dir.path() + QStringLiteral("/updates folder");
         QDir().mkpath(folder);
     }
 
+    // An old-format supplier list named DDMMYYYY.DDU: always newer, and its
+    // apply only decodes it and shows that the variant is not supported.
+    void PutOldSuppliers(const QString &name)
+    {
+        UpdateTestApp::EncodeOldFormat("x\r\n", folder + QLatin1Char('/') + name);
+    }
+    // The run's copy and apply steps and its success line, without the messages between them.
+    static QStringList RunSteps(const ApplyRun &run)
+    {
+        QStringList steps;
+        for (const QString &line : run.lines)
+            if (line.startsWith(QStringLiteral("Копиране на файл: ")) || line.startsWith(QStringLiteral("Прилагане на файл: ")) ||
+                line.startsWith(QStringLiteral("Актуализационният процес")))
+                steps << line;
+        return steps;
+    }
     void PutFix(const QString &name, const QString &date)
     {
         WriteFileBytes(folder + QLatin1Char('/') + name,
@@ -45,6 +66,7 @@ protected:
             cli.Run(QStringList{QStringLiteral("--config"), ini, QStringLiteral("apply"), folder} + extra, m_dir.path());
         return {run.exitCode, run.out.split(QLatin1Char('\n')), run.err};
     }
+    QStringList RunFolders() const { return QDir(updatesDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot); }
     QStringList FixRows() { return FirstColumnTexts(*db, QStringLiteral("SELECT FILE_NAME FROM NZOK_UPDATE_FIX ORDER BY ID")); }
     // The requests of a run are processed by the chain.
     void ProcessRequests() { db->ExecSQL(QStringLiteral("UPDATE ACTION_REQUEST SET IS_PROCESSED = 'T'")); }
@@ -54,6 +76,7 @@ protected:
     std::unique_ptr<TDMBase> db;
     QString ini;
     QString folder;
+    QString updatesDir; // "NZOKUpdatesDir": the run folders go below it
 
 private:
     QTemporaryDir m_dir;
@@ -64,57 +87,107 @@ private:
 // Positions 2 and 0: both copies, then 2 before 0; the log lines are printed as written.
 TEST_F(CliApplyTest, GivenPositionsAreAppliedInTheirOrder)
 {
-    PutFix(QStringLiteral("A.FIX"), QStringLiteral("01.03.2011"));
-    PutFix(QStringLiteral("B.FIX"), QStringLiteral("02.03.2011"));
-    PutFix(QStringLiteral("C.FIX"), QStringLiteral("03.03.2011"));
+    PutOldSuppliers(QStringLiteral("01032011.DDU"));
+    PutOldSuppliers(QStringLiteral("02032011.DDU"));
+    PutOldSuppliers(QStringLiteral("03032011.DDU"));
     const ApplyRun run = Apply({QStringLiteral("--select"), QStringLiteral("2,0")});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-    ASSERT_EQ(run.lines.size(), 11) << run.lines.join(QLatin1Char('\n')).toStdString();
+    ASSERT_GE(run.lines.size(), 2) << run.lines.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(run.lines[0].startsWith(QStringLiteral("Начало на процеса: ")));
     EXPECT_TRUE(run.lines[1].startsWith(QStringLiteral("Директория: ")));
-    EXPECT_EQ(run.lines.mid(2, 7),
-              (QStringList{QStringLiteral("Копиране на файл: C.FIX"), QStringLiteral("Копиране на файл: A.FIX"),
-                           QStringLiteral("Прилагане на файл: C.FIX - добавка от екипа на Корвел Зенит 2 - 03.03.2011"),
-                           QString(), QStringLiteral("Прилагане на файл: A.FIX - добавка от екипа на Корвел Зенит 2 - 01.03.2011"),
-                           QString(), QStringLiteral("Актуализационният процес приключи успешно!")}));
-    EXPECT_TRUE(run.lines[9].startsWith(QStringLiteral("Край на процеса: ")));
-    EXPECT_EQ(FixRows(), (QStringList{QStringLiteral("C.FIX"), QStringLiteral("A.FIX")}));
+    EXPECT_EQ(RunSteps(run), (QStringList{QStringLiteral("Копиране на файл: 03032011.DDU"),
+                                          QStringLiteral("Копиране на файл: 01032011.DDU"),
+                                          QStringLiteral("Прилагане на файл: 03032011.DDU - ") + kOldSuppliers +
+                                              QStringLiteral(" - 03.03.2011"),
+                                          QStringLiteral("Прилагане на файл: 01032011.DDU - ") + kOldSuppliers +
+                                              QStringLiteral(" - 01.03.2011"),
+                                          QStringLiteral("Актуализационният процес приключи успешно!")}));
+    EXPECT_TRUE(run.lines.filter(QStringLiteral("Край на процеса: ")).size() == 1);
 }
 
-// The second file is older than the stored date: the error ends the log and the exit code is 1.
+// The second file is older than the stored date: "--force" lets it run, the
+// error ends the log and the exit code is 1.
 TEST_F(CliApplyTest, AStaleFileEndsTheRunWithExitCodeOne)
 {
-    PutFix(QStringLiteral("A.FIX"), QStringLiteral("01.03.2011"));
+    PutOldSuppliers(QStringLiteral("01032011.DDU"));
     WriteFileBytes(folder + QStringLiteral("/DRUGS-15-03-2011.NDU"), "A12|x\r\n");
     db->SetEnvVar(QStringLiteral("NZOKLastUpdateDrugs"), QStringLiteral("15.03.2011"));
-    const ApplyRun run = Apply({QStringLiteral("--select"), QStringLiteral("0,1")});
+    const ApplyRun run = Apply({QStringLiteral("--select"), QStringLiteral("0,1"), QStringLiteral("--force")});
     EXPECT_EQ(run.exitCode, 1);
-    ASSERT_EQ(run.lines.size(), 10) << run.lines.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(run.lines[6], QStringLiteral("Прилагане на файл: DRUGS-15-03-2011.NDU - ном. лекарства - 15.03.2011"));
-    EXPECT_TRUE(run.lines[7].startsWith(QStringLiteral("Край на процеса: ")));
-    EXPECT_EQ(run.lines[8], QStringLiteral("Грешка: ") + kStale);
-    EXPECT_EQ(FixRows(), QStringList{QStringLiteral("A.FIX")});
+    EXPECT_EQ(RunSteps(run).mid(2), (QStringList{QStringLiteral("Прилагане на файл: 01032011.DDU - ") + kOldSuppliers +
+                                                     QStringLiteral(" - 01.03.2011"),
+                                                 QStringLiteral("Прилагане на файл: DRUGS-15-03-2011.NDU - ном. "
+                                                                "лекарства - 15.03.2011")}));
+    EXPECT_TRUE(run.lines.contains(QStringLiteral("Грешка: ") + kStale)) << run.lines.join(QLatin1Char('\n')).toStdString();
 }
 
-// Without a selection only the new rows go; fix packages never do. Pending requests refuse the folder.
-TEST_F(CliApplyTest, DefaultSelectionAndPendingRequests)
+// The console selects as the window does: a fix package of a folder never
+// (it has no date check), a row that is not newer only with "--force".
+TEST_F(CliApplyTest, SelectedRowsTheWindowWouldNotSelectAreRefused)
 {
-    PutFix(QStringLiteral("A.FIX"), QStringLiteral("01.03.2011"));
-    const ApplyRun nothing = Apply();
-    EXPECT_EQ(nothing.exitCode, 1);
-    EXPECT_EQ(nothing.lines, QStringList{QString()});
+    PutOldSuppliers(QStringLiteral("01032011.DDU"));
+    PutFix(QStringLiteral("A.FIX"), QStringLiteral("02.03.2011"));
+    db->SetEnvVar(QStringLiteral("NZOKLastUpdateDrugs"), QStringLiteral("15.03.2011"));
+    WriteFileBytes(folder + QStringLiteral("/DRUGS-15-03-2011.NDU"), "A12|x\r\n");
+    // Positions: 0 the supplier list, 1 the package, 2 the drug list ("O").
+    const struct
+    {
+        QStringList args;
+        QString refusal;
+    } cases[] = {
+        {{QStringLiteral("--select"), QStringLiteral("1")}, QStringLiteral("Ред 1 (A.FIX) е добавка")},
+        {{QStringLiteral("--select"), QStringLiteral("0,1"), QStringLiteral("--force")}, QStringLiteral("Ред 1 (A.FIX) е добавка")},
+        {{QStringLiteral("--select"), QStringLiteral("0,2")}, QStringLiteral("Ред 2 (DRUGS-15-03-2011.NDU) е отбелязан „O“")},
+    };
+    for (const auto &c : cases) {
+        const ApplyRun run = Apply(c.args);
+        EXPECT_EQ(run.exitCode, 1) << c.args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(run.err.contains(c.refusal)) << run.err.toStdString();
+        EXPECT_EQ(run.lines, QStringList{QString()}) << "nothing runs";
+    }
     EXPECT_TRUE(FixRows().isEmpty());
+    EXPECT_TRUE(RunFolders().isEmpty());
 
-    EXPECT_EQ(Apply({QStringLiteral("--select"), QStringLiteral("0")}).exitCode, 0);
+    // Without a selection only the new rows go; the package never does.
+    const ApplyRun run = Apply();
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(RunSteps(run), (QStringList{QStringLiteral("Копиране на файл: 01032011.DDU"),
+                                          QStringLiteral("Прилагане на файл: 01032011.DDU - ") + kOldSuppliers +
+                                              QStringLiteral(" - 01.03.2011"),
+                                          QStringLiteral("Актуализационният процес приключи успешно!")}));
+    EXPECT_TRUE(FixRows().isEmpty());
+}
+
+// Pending system-operation requests refuse the folder; bad positions are usage errors.
+TEST_F(CliApplyTest, PendingRequestsAndBadPositions)
+{
+    PutOldSuppliers(QStringLiteral("01032011.DDU"));
+    db->ExecSQL(QStringLiteral("INSERT INTO ACTION_REQUEST (NOM_ID, ACTION_ID, IS_PROCESSED) VALUES (6, 2, 'F')"));
     const ApplyRun refused = Apply({QStringLiteral("--select"), QStringLiteral("0")});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_TRUE(refused.err.contains(QStringLiteral("Съществуват 1 неприключени системни заявки.\r\n"
                                                     "Моля, изчакайте обработката да приключи!")))
         << refused.err.toStdString();
-    EXPECT_EQ(FixRows(), QStringList{QStringLiteral("A.FIX")});
+    EXPECT_TRUE(RunFolders().isEmpty());
 
     ProcessRequests();
     for (const QString &bad : {QStringLiteral("1"), QStringLiteral("-1"), QStringLiteral("0,x")})
         EXPECT_EQ(Apply({QStringLiteral("--select"), bad}).exitCode, 64) << bad.toStdString();
-    EXPECT_EQ(FixRows(), QStringList{QStringLiteral("A.FIX")});
+    EXPECT_TRUE(RunFolders().isEmpty());
+}
+
+// A run of another operator on the same database holds the lock: the console
+// refuses at once with the message and changes nothing.
+TEST_F(CliApplyTest, ARunOfAnotherOperatorRefusesTheRun)
+{
+    PutOldSuppliers(QStringLiteral("01032011.DDU"));
+    {
+        const TRunLock otherDesk(*db);
+        const ApplyRun run = Apply();
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains(TRunLock::HeldMessage())) << run.err.toStdString();
+        EXPECT_EQ(run.lines, QStringList{QString()});
+        EXPECT_TRUE(RunFolders().isEmpty());
+    }
+    EXPECT_EQ(Apply().exitCode, 0);
 }

@@ -2,6 +2,7 @@
 #include "QtPrinters.h"
 #include "TestDatabase.h"
 #include "TestFiles.h"
+#include "db/RunLock.h"
 
 #include <QDir>
 
@@ -71,4 +72,18 @@ TEST_F(CliApplyFileTest, AListOfInsuredRightsOnlyShowsItsMessage)
     EXPECT_EQ(code, 0) << err.toStdString();
     EXPECT_TRUE((out + err).contains(QStringLiteral("Актуализация на лицата с нарушени здравно осигурителни права!")));
     EXPECT_TRUE(out.endsWith(QStringLiteral("OK!\n")));
+}
+
+// A run of another desk holds the database's run lock: the single file is refused and nothing is applied.
+TEST_F(CliApplyFileTest, ARunOfAnotherDeskRefusesTheFile)
+{
+    WriteFileBytes(database.AppDir() + QStringLiteral("/fix.FXC"),
+                   "<nzok_update_date>15.03.2011</nzok_update_date><fix_index>2</fix_index>UPDATE X SET Y = 1;");
+    const TRunLock otherDesk(*db);
+    const auto [code, out, err] = Apply(QStringLiteral("fix.FXC"));
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(err, TRunLock::HeldMessage() + QLatin1Char('\n'));
+    EXPECT_FALSE(out.contains(QStringLiteral("OK!")));
+    EXPECT_EQ(db->GetValue(QStringLiteral("SELECT COUNT(*) FROM ACTION_REQUEST")).toInt(), 0);
+    EXPECT_EQ(db->GetValue(QStringLiteral("SELECT COUNT(*) FROM NZOK_UPDATE_FIX")).toInt(), 0);
 }

@@ -41,6 +41,7 @@ protected:
 
     QString folder;
     QString Root() const { return m_dir.path(); }
+    QString Ini() const { return m_ini; }
     TestDatabase database;
     CliProgram cli;
     std::unique_ptr<TDMBase> db;
@@ -108,6 +109,20 @@ TEST_F(CliScanTest, PendingSystemRequestsRefuseTheListing)
     EXPECT_TRUE(run.err.contains(QStringLiteral("Съществуват 2 неприключени системни заявки.\r\n"
                                                 "Моля, изчакайте обработката да приключи!")))
         << run.err.toStdString();
+}
+
+// Folders as a new user types them: relative to the current folder, also
+// for the decoder that runs in the program folder, and for the INI.
+TEST_F(CliScanTest, RelativeFoldersAreTakenFromTheCurrentFolder)
+{
+    UpdateTestApp::EncodeOldFormat("01.03.2011\tx\r\n", folder + QStringLiteral("/MKB.NIU"));
+    QFile::copy(Ini(), Root() + QStringLiteral("/relative.ini"));
+    const CliProgram::Result run = cli.Run(
+        {QStringLiteral("--config"), QStringLiteral("relative.ini"), QStringLiteral("scan"), QStringLiteral("./scan folder")},
+        Root(), Root());
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral("N\t0\t2\tном. заболявания\t01.03.2011\t0\t-1\tMKB.NIU\t") + folder +
+                           QStringLiteral("/MKB.NIU\n"));
 }
 
 } // namespace

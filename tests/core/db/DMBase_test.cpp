@@ -1,5 +1,6 @@
 #include "TestDatabase.h"
 #include "foundation/Errors.h"
+#include "foundation/VariantHelpers.h"
 
 #include <QSqlQuery>
 
@@ -58,7 +59,13 @@ TEST_F(DMBaseTest, ParametersCarryTheirTypes)
 
 TEST_F(DMBaseTest, QueryHelpers)
 {
-    EXPECT_TRUE(db->GetValue(QStringLiteral("select NAME from T_PROBE")).isNull());
+    // No row: a null of the column's type, which the callers' null check recognises.
+    const QVariant noName = db->GetValue(QStringLiteral("select NAME from T_PROBE"));
+    EXPECT_TRUE(VarIsNull(noName));
+    EXPECT_EQ(noName.metaType(), QMetaType(QMetaType::QString));
+    const QVariant noID = db->GetValue(QStringLiteral("select ID from T_PROBE"));
+    EXPECT_TRUE(VarIsNull(noID));
+    EXPECT_EQ(VarToIntDef(noID, -1), -1);
     EXPECT_FALSE(db->HasRecords(QStringLiteral("select * from T_PROBE")));
     db->ExecSQL(QStringLiteral("insert into T_PROBE (NAME) values ('x')"));
     EXPECT_TRUE(db->HasRecordsFmt(QStringLiteral("select * from T_PROBE where NAME = '%s' and ID > %d"),

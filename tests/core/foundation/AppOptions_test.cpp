@@ -127,6 +127,52 @@ TEST_F(OptionsTest, MissingKeysAreAddedInsideTheSectionAndTheRestIsKept)
                                            QStringLiteral("=x\r\nPRPort2=3053\r\nUseDebugMode=0\r\n\r\n[Other]")));
 }
 
+// A file whose last line ends in a bare CR: the new keys start on a line of
+// their own, the last value reads unchanged, and the next exit adds nothing.
+TEST_F(OptionsTest, ABareCarriageReturnAtTheEndKeepsTheLastKeyApart)
+{
+    WriteFileBytes(ini(), "[Main]\r\nServerName=x\r");
+    Make().reset();
+    const QByteArray first = ReadFileBytes(ini());
+    EXPECT_TRUE(first.startsWith("[Main]\r\nServerName=x\r\nDataBaseHost=")) << first.left(60).toStdString();
+    EXPECT_EQ(Make()->ServerName, QStringLiteral("x"));
+    EXPECT_EQ(ReadFileBytes(ini()), first);
+}
+
+// Whole decimal numbers only: a NUL byte, blanks or other characters inside give the default.
+TEST_F(OptionsTest, IntegersHoldingAnythingButDigitsGiveTheDefault)
+{
+    const std::pair<QByteArray, int> cases[] = {
+        {QByteArray("1\0" "2", 3), 21}, {"1 2", 21}, {"12abc", 21}, {"+", 21}, {"-", 21}, {"", 21},
+        {"2121", 2121}, {"+2121", 2121}, {"-5", -5}, {" 7 ", 7}, {"99999999999", 21},
+    };
+    for (const auto &[value, expected] : cases) {
+        WriteFileBytes(ini(), "[Main]\r\nPTPort1=" + value + "\r\n");
+        EXPECT_EQ(Make()->PTPort1, expected) << value.toStdString();
+    }
+}
+
+// A program folder whose name Windows-1251 cannot hold: every other key is
+// written at exit, and the daily log names the ones that could not be.
+TEST_F(OptionsTest, KeysTheCodePageCannotHoldAreLeftOutAndLogged)
+{
+    const QString appDir = dir.path() + QStringLiteral("/program \u2713");
+    ASSERT_TRUE(QDir().mkpath(appDir));
+    std::make_unique<TOptions>(QString(), appDir).reset();
+    const QString written = Cp1251::decode(ReadFileBytes(appDir + QStringLiteral("/kcentral_config.ini")));
+    EXPECT_TRUE(written.contains(QStringLiteral("\r\nServerName=127.0.0.1\r\n"))) << written.toStdString();
+    EXPECT_TRUE(written.contains(QStringLiteral("\r\nUseParametersInSQLStatements=0\r\n")));
+    EXPECT_FALSE(written.contains(QStringLiteral("SQLCmdFilesFolder")));
+    EXPECT_FALSE(written.contains(QStringLiteral("NZOKUpdatesDir")));
+
+    const QStringList logs = QDir(QCoreApplication::applicationDirPath())
+                                 .entryList({QCoreApplication::applicationName() + QStringLiteral("_*.log")});
+    ASSERT_FALSE(logs.isEmpty());
+    const QString log = Cp1251::decode(ReadFileBytes(QCoreApplication::applicationDirPath() + QLatin1Char('/') + logs.last()));
+    EXPECT_TRUE(log.contains(QStringLiteral("[TOptions] Ключът „SQLCmdFilesFolder“ не е записан"))) << log.right(600).toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("program <U+2713>/NZOKUpdates/")));
+}
+
 TEST_F(OptionsTest, FolderKeysAreCreated)
 {
     const QString deep = dir.path() + QStringLiteral("/a/b/c/");

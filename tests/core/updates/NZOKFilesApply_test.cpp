@@ -4,6 +4,7 @@
 #include "TestFiles.h"
 #include "UpdateTestApp.h"
 #include "db/EnvVarNames.h"
+#include "db/RunLock.h"
 #include "foundation/Cp1251.h"
 #include "foundation/Errors.h"
 #include "foundation/ProcessLog.h"
@@ -189,4 +190,50 @@ TEST_F(ApplyRunTest, ARunFolderThatCannotBeMadeEndsTheRunBeforeItStarts)
         << ui.boxes[0].text.toStdString();
     EXPECT_TRUE(log.lines.isEmpty());
     EXPECT_TRUE(FixRows().isEmpty());
+}
+
+// Another desk's run holds the database's run lock: refused at once with the
+// error box; no run folder, no log line, nothing applied.
+TEST_F(ApplyRunTest, ARunOfAnotherDeskIsRefusedBeforeAnythingIsMade)
+{
+    app->PutFix(QStringLiteral("A.FIX"), QStringLiteral("01.03.2011"), QStringLiteral("1"));
+    ScanFolder();
+    std::unique_ptr<TDMBase> otherDesk = database->Connect();
+    {
+        const TRunLock otherRun(*otherDesk);
+        EXPECT_FALSE(manager->Apply({0}, log));
+        ASSERT_EQ(ui.boxes.size(), 1);
+        EXPECT_EQ(ui.boxes[0].type, TMsgDlgType::mtError);
+        EXPECT_EQ(ui.boxes[0].text, TRunLock::HeldMessage());
+        EXPECT_TRUE(log.lines.isEmpty());
+        EXPECT_TRUE(QDir(manager->FilesDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+        EXPECT_TRUE(FixRows().isEmpty());
+    }
+    // The run holds the lock while it runs and lets it go at its end.
+    EXPECT_EQ(Run({0}), QString());
+    EXPECT_NO_THROW(TRunLock next(*otherDesk));
+}
+
+// A program folder (and so the run folder) and a file name holding a
+// character Windows-1251 lacks: the run goes on and logs it visibly; only the
+// package whose name goes into a Windows-1251 table is refused, by name.
+TEST_F(ApplyRunTest, OddCharactersInFoldersAndNamesNeverStopTheRun)
+{
+    manager.reset();
+    app = std::make_unique<UpdateTestApp>(true, QStringLiteral("program \u2713 folder"));
+    manager = std::make_unique<TNZOKFilesManager>(*app->options, ui);
+    manager->DB = db.get();
+    app->PutFix(QStringLiteral("B.FIX"), QStringLiteral("01.03.2011"), QStringLiteral("1"));
+    app->PutFix(QStringLiteral("A\u2713.FIX"), QStringLiteral("02.03.2011"), QStringLiteral("1"));
+    ScanFolder();
+    ASSERT_EQ(manager->Count(), 2);
+
+    const QString error = Run({0, 1});
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Името на файла „A\u2713.FIX“ съдържа знак"))) << error.toStdString();
+    EXPECT_EQ(FixRows(), QStringList{QStringLiteral("B.FIX")});
+    EXPECT_TRUE(RunDir(log.lines).contains(QStringLiteral("\u2713"))) << log.lines.value(1).toStdString();
+    const QByteArray bytes = ReadFileBytes(RunDir(log.lines) + QStringLiteral("process_info.log"));
+    EXPECT_EQ(Cp1251::decode(bytes),
+              log.lines.join(QStringLiteral("\r\n")).replace(QStringLiteral("\u2713"), QStringLiteral("<U+2713>")) +
+                  QStringLiteral("\r\n"));
 }

@@ -25,6 +25,7 @@ TEST(UpdateFileNamesTest, ClassifiesAndDatesByName)
         {"drugs-15-03-2011.ndu", 9, 9, mar15},
         {"/data/scan folder/Drugs-15-03-2011.Ndu", 9, 9, mar15},
         {"DRUGS-15-03-2011A.NDU", 0, 0, {}},          // the date must end the name
+        {"DRUGS-15-03-2011\n.NDU", 0, 0, {}},         // also no line feed after it
         {"DRUGS-31-02-2011.NDU", 0, 0, {}},           // no calendar day
         {"DRUGS-15-03-11.NDU", 0, 0, {}},             // the year has four digits
         {"DRUGS-1-2-2010.NDU", 9, 9, feb1},           // a one-digit day or month is read
@@ -106,7 +107,9 @@ TEST(UpdateFileNamesTest, DigitNamesGiveTheirDate)
 
 TEST(UpdateFileNamesTest, DigitNamesThatAreNoDateRaiseTheConversionError)
 {
-    for (const char *path : {"29022011.DLU", "3102201X.DLU", "AB022010.DDU", "01132010.DLU", "01020000.DLU"}) {
+    // A sign or blanks are no digits: "0101-001" is no year -1, "0101 201" no year 201.
+    for (const char *path : {"29022011.DLU", "3102201X.DLU", "AB022010.DDU", "01132010.DLU", "01020000.DLU",
+                             "0101-001.DDU", "0101 201.DDU", "+1022010.DLU", " 1022010.DLU", "01+22010.DLU"}) {
         QDate date;
         EXPECT_THROW(DateFromDigitName(QString::fromLatin1(path), date), EConvertError) << path;
     }

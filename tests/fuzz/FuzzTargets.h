@@ -1,0 +1,13 @@
+#pragma once
+
+#include "FuzzTarget.h"
+
+// The fuzz targets, for the replay test.
+int KcFuzzContainer(const std::uint8_t *data, std::size_t size);
+int KcFuzzComponentStream(const std::uint8_t *data, std::size_t size);
+int KcFuzzXmlTags(const std::uint8_t *data, std::size_t size);
+int KcFuzzTextFields(const std::uint8_t *data, std::size_t size);
+int KcFuzzRecordFile(const std::uint8_t *data, std::size_t size);
+int KcFuzzProfileFile(const std::uint8_t *data, std::size_t size);
+int KcFuzzUpdateFileNames(const std::uint8_t *data, std::size_t size);
+int KcFuzzValueStream(const std::uint8_t *data, std::size_t size);
