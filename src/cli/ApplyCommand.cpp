@@ -1,8 +1,10 @@
 #include "CliCommands.h"
 
+#include "CliSummary.h"
 #include "CliUpdateFolder.h"
 #include "foundation/Errors.h"
 #include "foundation/ProcessLog.h"
+#include "updates/RunSummary.h"
 #include "updates/UpdateFolderListing.h"
 
 #include <cstdio>
@@ -21,18 +23,23 @@ namespace {
 class ConsoleProcessLog : public IProcessLog
 {
 public:
+    explicit ConsoleProcessLog(std::FILE *stream) : m_stream(stream) {}
     void AddLine(const QString &text) override
     {
         QString line = text;
         line.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
-        std::fflush(stdout);
+        std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), m_stream);
+        std::fflush(m_stream);
     }
+
+private:
+    std::FILE *m_stream;
 };
 
 int Usage()
 {
-    std::fputs("usage: kcentral-cli apply FOLDER [--select i,j,...] [--force]\n", stderr);
+    std::fputs("usage: kcentral-cli apply FOLDER [--select i,j,...] [--force] [--dry-run] [--format text|json]\n",
+               stderr);
     return 64;
 }
 
@@ -78,6 +85,9 @@ int RunApplyCommand(const CliContext &context)
 {
     QStringList args = context.args;
     const bool force = args.removeAll(QStringLiteral("--force")) > 0;
+    CliRunOptions runOptions;
+    if (!runOptions.Take(args))
+        return Usage();
     const bool select = args.size() == 3 && args.at(1) == QLatin1String("--select");
     if (args.size() != 1 && !select)
         return Usage();
@@ -103,14 +113,21 @@ int RunApplyCommand(const CliContext &context)
         return 1;
     }
 
-    ConsoleProcessLog log;
+    ConsoleProcessLog log(runOptions.json ? stderr : stdout);
+    TRunSummary summary;
     bool succeeded = false;
     try {
-        succeeded = folder.manager.Apply(positions, log);
-    } catch (const EKCentralError &) {
-        // the process log ends with the error
+        succeeded = runOptions.dryRun ? folder.manager.DryRun(positions, log, summary)
+                                      : folder.manager.Apply(positions, log, &summary);
+    } catch (const EKCentralError &e) {
+        // the process log ends with the error; a dry run refused at its start logs nothing
+        if (summary.files.isEmpty() && runOptions.dryRun)
+            PrintError(e.message());
     }
+    if (runOptions.dryRun || runOptions.formatGiven)
+        PrintSummary(summary, runOptions);
     // Also after a failed run: its earlier files must not be offered again.
-    ListUpdateFolder(folder.manager, folder.list, *folder.session.db, folder.session.ui, true);
+    if (!runOptions.dryRun)
+        ListUpdateFolder(folder.manager, folder.list, *folder.session.db, folder.session.ui, true);
     return succeeded ? 0 : 1;
 }

@@ -20,7 +20,9 @@ void PrintUsage()
                "  protocol sample CLASS FILE    write a protocol record with sample values\n"
                "  scan FOLDER                   list the update files of FOLDER in apply order\n"
                "  apply FOLDER [--select i,j] [--force]  apply the new files of FOLDER (or the given positions)\n"
-               "  apply-file FILE               apply one update file of the kind its name tells\n",
+               "  apply-file FILE               apply one update file of the kind its name tells\n"
+               "    apply and apply-file take --dry-run (apply, keep nothing, print what it would raise)\n"
+               "    and --format text|json (the summary's form)\n",
                stderr);
 }
 

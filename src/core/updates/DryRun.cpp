@@ -1,0 +1,56 @@
+#include "DryRun.h"
+
+#include "actualization/ActualizationKinds.h"
+#include "db/DMBase.h"
+#include "foundation/AppOptions.h"
+#include "foundation/Errors.h"
+#include "foundation/FileUtils.h"
+#include "foundation/ServicesData.h"
+#include "foundation/TempFolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+TDryRun::TDryRun(TDMBase &db, const TOptions &options, const QList<TNZOKUpdateKind> &kinds) : m_db(db)
+{
+    m_folder = CreateTimeStampFolder(GetTempFolder(QDir::tempPath() + QLatin1Char('/')), QStringLiteral("dry_"));
+    try {
+        const QString scripts = m_folder + QStringLiteral("scripts/");
+        m_runFolder = m_folder + QStringLiteral("run/");
+        const QString kept = m_folder + QStringLiteral("kept/");
+        for (const QString &folder : {scripts, m_runFolder, kept})
+            if (!QDir().mkpath(folder))
+                throw EKCentralError(QStringLiteral("Грешка при създаване на директория ") + folder);
+        for (TNZOKUpdateKind kind : kinds) {
+            const QString name = KindActualization(kind).copyName;
+            const QString copy = options.AppDir + QLatin1Char('/') + name;
+            if (name.isEmpty() || std::any_of(m_copies.cbegin(), m_copies.cend(), [&](const auto &c) { return c.first == copy; }))
+                continue;
+            QString aside;
+            if (QFileInfo::exists(copy)) {
+                aside = kept + name;
+                if (!QFile::copy(copy, aside))
+                    throw EKCentralError(QStringLiteral("Грешка при копиране на файл: ") + copy);
+            }
+            m_copies.append({copy, aside});
+        }
+        m_db.BeginDryRun(scripts);
+    } catch (...) {
+        DeleteFolderTree(m_folder);
+        throw;
+    }
+}
+
+TDryRun::~TDryRun()
+{
+    m_db.EndDryRun();
+    for (const auto &[copy, aside] : std::as_const(m_copies)) {
+        if (QFileInfo::exists(copy) || QFileInfo(copy).isSymLink())
+            ForceDeleteFile(copy);
+        if (!aside.isEmpty() && !QFile::copy(aside, copy))
+            LogMessage(QStringLiteral("TDryRun"), QStringLiteral("Грешка при връщане на файла ") + copy);
+    }
+    if (!DeleteFolderTree(m_folder))
+        LogMessage(QStringLiteral("TDryRun"), QStringLiteral("Грешка при изтриване на директория ") + m_folder);
+}
