@@ -5,11 +5,13 @@ KC_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 kc_log() { printf '[kcentral] %s\n' "$*" >&2; }
 
-# Installs what the build, the tests and the program need (Debian 12, as root).
+# Installs what the build, the tests and the program need (Debian 12, as root);
+# clang and its runtime (libFuzzer) serve the fuzzing build (-DKC_FUZZ=ON).
 kc_install_packages() {
     local packages=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6sql6-mysql libgl-dev zlib1g-dev
         libgtest-dev libgmock-dev libbenchmark-dev mariadb-server mariadb-client 7zip
-        qt6-translations-l10n xvfb xauth fonts-dejavu-core locales fpc python3)
+        qt6-translations-l10n xvfb xauth fonts-dejavu-core locales fpc python3
+        clang libclang-rt-14-dev)
     local missing=()
     local p
     for p in "${packages[@]}"; do

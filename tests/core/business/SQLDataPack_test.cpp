@@ -189,8 +189,8 @@ TEST_F(SQLDataPackTest, ARequestIsVisibleOnlyWithItsScriptFiles)
     std::atomic<int> seen = 0;
     QStringList incomplete; // written by the watcher only, read after it ended
     std::string watchError;
-    std::thread watcher([&] {
-      try {
+    // Looks at every new request once and reads its scripts at that moment.
+    const auto watch = [&] {
         TDMBase watching(options.get());
         qint32 last = 0;
         for (bool finished = false; !finished;) {
@@ -201,16 +201,19 @@ TEST_F(SQLDataPackTest, ARequestIsVisibleOnlyWithItsScriptFiles)
                 last = rows.value(0).toInt();
                 ++seen;
                 for (const QString &prefix : {QStringLiteral("/fb_"), QStringLiteral("/my_")}) {
-                    const QString file = scripts + prefix + QString::number(last) + QStringLiteral(".sql");
-                    QFile script(file);
+                    QFile script(scripts + prefix + QString::number(last) + QStringLiteral(".sql"));
                     if (!script.open(QIODevice::ReadOnly) || script.readAll() != QByteArray("SELECT 1;/*stmt_lim*/"))
-                        incomplete << file;
+                        incomplete << script.fileName();
                 }
             }
         }
-      } catch (const std::exception &e) {
-        watchError = e.what();
-      }
+    };
+    std::thread watcher([&] {
+        try {
+            watch();
+        } catch (const std::exception &e) {
+            watchError = e.what();
+        }
     });
     for (int i = 0; i < kPacks; ++i) {
         TSQLDataPack pack(*db, *options);

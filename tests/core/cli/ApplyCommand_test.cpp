@@ -125,19 +125,19 @@ TEST_F(CliApplyTest, AStaleFileEndsTheRunWithExitCodeOne)
 // (it has no date check), a row that is not newer only with "--force".
 TEST_F(CliApplyTest, SelectedRowsTheWindowWouldNotSelectAreRefused)
 {
-    PutOldSuppliers(QStringLiteral("01032011.DDU"));
+    PutOldSuppliers(QStringLiteral("01042011.DDU"));
     PutFix(QStringLiteral("A.FIX"), QStringLiteral("02.03.2011"));
     db->SetEnvVar(QStringLiteral("NZOKLastUpdateDrugs"), QStringLiteral("15.03.2011"));
     WriteFileBytes(folder + QStringLiteral("/DRUGS-15-03-2011.NDU"), "A12|x\r\n");
-    // Positions: 0 the supplier list, 1 the package, 2 the drug list ("O").
+    // Positions: 0 the package, 1 the drug list ("O"), 2 the supplier list ("N").
     const struct
     {
         QStringList args;
         QString refusal;
     } cases[] = {
-        {{QStringLiteral("--select"), QStringLiteral("1")}, QStringLiteral("Ред 1 (A.FIX) е добавка")},
-        {{QStringLiteral("--select"), QStringLiteral("0,1"), QStringLiteral("--force")}, QStringLiteral("Ред 1 (A.FIX) е добавка")},
-        {{QStringLiteral("--select"), QStringLiteral("0,2")}, QStringLiteral("Ред 2 (DRUGS-15-03-2011.NDU) е отбелязан „O“")},
+        {{QStringLiteral("--select"), QStringLiteral("0")}, QStringLiteral("Ред 0 (A.FIX) е добавка")},
+        {{QStringLiteral("--select"), QStringLiteral("2,0"), QStringLiteral("--force")}, QStringLiteral("Ред 0 (A.FIX) е добавка")},
+        {{QStringLiteral("--select"), QStringLiteral("2,1")}, QStringLiteral("Ред 1 (DRUGS-15-03-2011.NDU) е отбелязан „O“")},
     };
     for (const auto &c : cases) {
         const ApplyRun run = Apply(c.args);
@@ -151,9 +151,9 @@ TEST_F(CliApplyTest, SelectedRowsTheWindowWouldNotSelectAreRefused)
     // Without a selection only the new rows go; the package never does.
     const ApplyRun run = Apply();
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_EQ(RunSteps(run), (QStringList{QStringLiteral("Копиране на файл: 01032011.DDU"),
-                                          QStringLiteral("Прилагане на файл: 01032011.DDU - ") + kOldSuppliers +
-                                              QStringLiteral(" - 01.03.2011"),
+    EXPECT_EQ(RunSteps(run), (QStringList{QStringLiteral("Копиране на файл: 01042011.DDU"),
+                                          QStringLiteral("Прилагане на файл: 01042011.DDU - ") + kOldSuppliers +
+                                              QStringLiteral(" - 01.04.2011"),
                                           QStringLiteral("Актуализационният процес приключи успешно!")}));
     EXPECT_TRUE(FixRows().isEmpty());
 }
