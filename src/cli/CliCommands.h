@@ -18,3 +18,5 @@ int RunProtocolCommand(const CliContext &context);
 int RunScanCommand(const CliContext &context);
 int RunApplyFileCommand(const CliContext &context);
 int RunApplyCommand(const CliContext &context);
+int RunPackCommand(const CliContext &context);
+int RunUnpackCommand(const CliContext &context);

@@ -22,7 +22,9 @@ void PrintUsage()
                "  apply FOLDER [--select i,j] [--force]  apply the new files of FOLDER (or the given positions)\n"
                "  apply-file FILE               apply one update file of the kind its name tells\n"
                "    apply and apply-file take --dry-run (apply, keep nothing, print what it would raise)\n"
-               "    and --format text|json (the summary's form)\n",
+               "    and --format text|json (the summary's form)\n"
+               "  pack CONTAINER FILE...        write the files into a container of the update server\n"
+               "  unpack CONTAINER FOLDER       extract a container of the update server into FOLDER\n",
                stderr);
 }
 
@@ -54,6 +56,8 @@ int main(int argc, char **argv)
         {QStringLiteral("scan"), RunScanCommand},
         {QStringLiteral("apply-file"), RunApplyFileCommand},
         {QStringLiteral("apply"), RunApplyCommand},
+        {QStringLiteral("pack"), RunPackCommand},
+        {QStringLiteral("unpack"), RunUnpackCommand},
     };
     const auto command = commands.find(args.takeFirst());
     if (command == commands.end()) {

@@ -1,10 +1,7 @@
 #include "ContainerBuilder.h"
 
+#include "foundation/ContainerWriter.h"
 #include "foundation/Cp1251.h"
-
-#include <zlib.h>
-
-#include <stdexcept>
 
 ContainerBuilder &ContainerBuilder::Add(const QString &name, const QByteArray &content)
 {
@@ -33,18 +30,10 @@ QByteArray ContainerBuilder::Bytes() const
 
 QByteArray ContainerBuilder::Int32(qint32 value)
 {
-    const quint32 v = quint32(value);
-    const char bytes[4] = {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char((v >> 24) & 0xFF)};
-    return QByteArray(bytes, 4);
+    return TContainerWriter::Int32Bytes(value);
 }
 
 QByteArray ContainerBuilder::ZlibStream(const QByteArray &content)
 {
-    uLongf length = compressBound(uLong(content.size()));
-    QByteArray out(qsizetype(length), '\0');
-    if (compress2(reinterpret_cast<Bytef *>(out.data()), &length, reinterpret_cast<const Bytef *>(content.constData()),
-                  uLong(content.size()), Z_BEST_COMPRESSION) != Z_OK)
-        throw std::runtime_error("compress2 failed");
-    out.truncate(qsizetype(length));
-    return out;
+    return TContainerWriter::ZlibStream(content);
 }

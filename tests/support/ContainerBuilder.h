@@ -5,9 +5,9 @@
 
 #include <optional>
 
-// Builds the bytes of a compressed file container for tests: a count, then
-// per entry a name length, a Windows-1251 name, the inflated size and one
-// zlib stream. The raw form lets a test write wrong lengths and sizes.
+// Builds the bytes of a compressed file container for tests with the blocks
+// of TContainerWriter; unlike the writer, it takes any name and the raw form
+// lets a test write wrong lengths, sizes and counts.
 class ContainerBuilder
 {
 public:

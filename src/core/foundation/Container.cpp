@@ -131,10 +131,7 @@ private:
     // Only plain names of the target folder: no folders, drives or "..".
     void CheckName(const QString &name) const
     {
-        const bool bad = name.isEmpty() || name == QLatin1String(".") || name.contains(QLatin1String("..")) ||
-                         name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
-                         name.contains(QLatin1Char(':')) || name.contains(QChar(0));
-        if (bad)
+        if (!IsContainerEntryName(name))
             Fail(QStringLiteral("недопустимо име на файл „%1“.").arg(name));
     }
 
@@ -202,6 +199,13 @@ private:
 };
 
 } // namespace
+
+bool IsContainerEntryName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && !name.contains(QLatin1String("..")) &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1Char(':')) &&
+           !name.contains(QChar(0));
+}
 
 void ExtractContainer(const QString &containerFile, const QString &targetFolder)
 {

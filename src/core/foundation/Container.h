@@ -16,3 +16,7 @@
 // the entries before the faulty one stay, and the faulty entry leaves no file
 // behind (an older file of its name is kept as it was).
 void ExtractContainer(const QString &containerFile, const QString &targetFolder);
+
+// Whether `name` may name an entry: a plain file name of the target folder
+// (not empty, not ".", no "..", no "/", backslash, ":" or NUL character).
+bool IsContainerEntryName(const QString &name);

@@ -3,25 +3,49 @@
 #include "Errors.h"
 
 #include <QStringDecoder>
-#include <QStringEncoder>
+
+#include <array>
 
 namespace Cp1251 {
 
 namespace {
 
-// Finds the first character that does not survive an encode-decode round trip.
-qsizetype firstUnencodable(const QString &text, const QByteArray &bytes)
+// The code page's tables, taken once from Qt's converter: byte → character,
+// and character → byte + 1 (0 where the code page has no such character).
+struct Tables
 {
-    const QString back = decode(bytes);
-    if (back.size() != text.size()) {
-        // Surrogate pairs shrink to one byte: walk the text to find the culprit.
-        for (qsizetype i = 0; i < text.size(); ++i)
-            if (text.at(i).isSurrogate())
-                return i;
-        return 0;
+    Tables()
+    {
+        QByteArray bytes(256, Qt::Uninitialized);
+        for (int b = 0; b < 256; ++b)
+            bytes[b] = char(b);
+        QStringDecoder decoder("windows-1251");
+        const QString chars = decoder.decode(bytes);
+        Q_ASSERT(chars.size() == 256);
+        toByte.fill(0);
+        for (int b = 0; b < 256; ++b) {
+            toChar[b] = chars.at(b).unicode();
+            // The one undefined byte decodes to the replacement character, which encodes to nothing.
+            if (toChar[b] != QChar::ReplacementCharacter)
+                toByte[toChar[b]] = quint16(b + 1);
+        }
     }
+    std::array<char16_t, 256> toChar{};
+    std::array<quint16, 65536> toByte{};
+};
+
+const Tables &CodePage()
+{
+    static const Tables tables;
+    return tables;
+}
+
+// The index of the first character the code page cannot hold, or -1.
+qsizetype firstUnencodable(const QString &text)
+{
+    const Tables &tables = CodePage();
     for (qsizetype i = 0; i < text.size(); ++i)
-        if (back.at(i) != text.at(i))
+        if (tables.toByte[text.at(i).unicode()] == 0)
             return i;
     return -1;
 }
@@ -30,28 +54,35 @@ qsizetype firstUnencodable(const QString &text, const QByteArray &bytes)
 
 QByteArray encode(const QString &text)
 {
-    QStringEncoder encoder("windows-1251");
-    QByteArray bytes = encoder.encode(text);
-    if (encoder.hasError() || firstUnencodable(text, bytes) >= 0) {
-        const qsizetype at = firstUnencodable(text, bytes);
-        const uint code = at >= 0 && at < text.size() ? text.at(at).unicode() : 0;
-        const QString hex = QString::number(code, 16).toUpper().rightJustified(4, QLatin1Char('0'));
-        throw EConvertError(QStringLiteral("Текстът съдържа знак, който не може да се запише в кодова таблица Windows-1251 (U+%1).").arg(hex));
+    const Tables &tables = CodePage();
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char *out = bytes.data();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const quint16 byte = tables.toByte[text.at(i).unicode()];
+        if (byte == 0) {
+            const QString hex = QString::number(text.at(i).unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+            throw EConvertError(
+                QStringLiteral("Текстът съдържа знак, който не може да се запише в кодова таблица Windows-1251 (U+%1).")
+                    .arg(hex));
+        }
+        out[i] = char(byte - 1);
     }
     return bytes;
 }
 
 QString decode(const QByteArray &bytes)
 {
-    QStringDecoder decoder("windows-1251");
-    return decoder.decode(bytes);
+    const Tables &tables = CodePage();
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        out[i] = QChar(tables.toChar[uchar(bytes.at(i))]);
+    return text;
 }
 
 bool canEncode(const QString &text)
 {
-    QStringEncoder encoder("windows-1251");
-    const QByteArray bytes = encoder.encode(text);
-    return !encoder.hasError() && firstUnencodable(text, bytes) < 0;
+    return firstUnencodable(text) < 0;
 }
 
 } // namespace Cp1251
