@@ -2,7 +2,9 @@
 // pharmacies: a generated list applied end to end (requests and script files
 // included), against the same requests raised alone. Reports wall time, the
 // round trips to the central database per record beyond those of the
-// request writes, the requests raised and the peak memory.
+// request writes, the requests raised and the peak memory. A second
+// benchmark runs the same lists through the folder manager as a dry run and
+// then for real, and reports both times.
 #include "RecordingOperator.h"
 #include "TestDatabase.h"
 #include "TestFiles.h"
@@ -10,7 +12,10 @@
 #include "business/SQLDataPack.h"
 #include "db/DMBase.h"
 #include "foundation/Cp1251.h"
+#include "foundation/ProcessLog.h"
 #include "history/HistoryMetadata.h"
+#include "updates/NZOKFilesManager.h"
+#include "updates/RunSummary.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -177,10 +182,72 @@ void BM_ListEndToEnd(benchmark::State &state)
     }
 }
 
+class SilentLog : public IProcessLog
+{
+public:
+    void AddLine(const QString &) override {}
+};
+
+// The apply run of a generated list of state.range(1) records of
+// kKinds[state.range(0)] through the folder manager: first as a dry run
+// (nothing kept), then for real on the same, unchanged chain. Both make the
+// run's summary; the real run also writes the scripts and syncs them.
+void BM_DryRunAgainstRealRun(benchmark::State &state)
+{
+    if (!Ready(state))
+        return;
+    const ListKind &kind = kKinds[state.range(0)];
+    const int records = int(state.range(1));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Chain chain(records);
+        QStringList lines;
+        for (int i = 0; i < records; ++i)
+            lines << kind.record(i);
+        const QString scan = chain.database->AppDir() + QStringLiteral("/in/");
+        QDir().mkpath(scan);
+        WriteFileBytes(scan + QLatin1String(kind.fileName), Cp1251::encode(lines.join(QStringLiteral("\r\n"))));
+        RecordingOperator ui;
+        SilentLog log;
+        TNZOKFilesManager manager(*chain.options, ui);
+        manager.DB = chain.db.get();
+        manager.ScanDir = scan;
+        manager.Scan(true);
+        TRunSummary dry;
+        TRunSummary real;
+        QElapsedTimer timer;
+        timer.start();
+        if (!manager.DryRun({0}, log, dry))
+            state.SkipWithError("the dry run was refused");
+        const double dryNs = double(timer.nsecsElapsed());
+        timer.start();
+        if (!manager.Apply({0}, log, &real))
+            state.SkipWithError("the real run was refused");
+        const double realNs = double(timer.nsecsElapsed());
+        if (dry.files != real.files)
+            state.SkipWithError("the dry run's summary differs from the real run's");
+        state.ResumeTiming();
+
+        state.counters["records"] = records;
+        state.counters["requests"] = real.files.value(0).RequestCount();
+        state.counters["dry_run_ms"] = dryNs / 1e6;
+        state.counters["real_run_ms"] = realNs / 1e6;
+        state.counters["dry_to_real"] = dryNs / realNs;
+    }
+}
+
 } // namespace
 
 // Kinds: 0 drug-disease links, 1 prescription types, 2 patient ages, 3 diseases.
 BENCHMARK(BM_ListEndToEnd)
+    ->ArgsProduct({{0}, {60000}})
+    ->ArgsProduct({{1, 2, 3}, {20000}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Kinds as above; target: dry_to_real at most 1.2.
+BENCHMARK(BM_DryRunAgainstRealRun)
     ->ArgsProduct({{0}, {60000}})
     ->ArgsProduct({{1, 2, 3}, {20000}})
     ->Iterations(1)

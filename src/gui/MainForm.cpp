@@ -97,6 +97,8 @@ void TMainForm::CreateLayout()
     acFromInternet = MakeAction(QStringLiteral("acFromInternet"), QStringLiteral("От Интернет"), nullptr);
     acApply = MakeAction(QStringLiteral("acApply"), QStringLiteral("&Прилагане"), &TMainForm::acApplyExecute);
     acApply->setEnabled(false); // nothing listed yet
+    acPreview = MakeAction(QStringLiteral("acPreview"), QStringLiteral("Преглед"), &TMainForm::acPreviewExecute);
+    acPreview->setEnabled(false); // with acApply
     acNZOKHistory = MakeAction(QStringLiteral("acNZOKHistory"), QStringLiteral("&История"), nullptr);
 
     auto *central = new QWidget(this);
@@ -130,7 +132,7 @@ void TMainForm::CreateLayout()
     panRight->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto *right = new QVBoxLayout(panRight);
     right->setContentsMargins(0, 0, 0, 0);
-    for (QAction *action : {acFromFloppy, acFromHDD, acFromInternet, acApply, acNZOKHistory})
+    for (QAction *action : {acFromFloppy, acFromHDD, acFromInternet, acApply, acPreview, acNZOKHistory})
         right->addWidget(MakeButton(panRight, action));
     right->addStretch();
     auto *close = new QPushButton(QStringLiteral("&Затвори"), panRight);
