@@ -11,6 +11,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlQuery>
+
+namespace {
+
+QStringList FirstColumnTexts(TDMBase &db, const QString &sql)
+{
+    QSqlQuery query = db.OpenQuery(sql);
+    QStringList texts;
+    while (query.next())
+        texts << query.value(0).toString();
+    return texts;
+}
+
+} // namespace
 
 TDryRun::TDryRun(TDMBase &db, const TOptions &options, const QList<TNZOKUpdateKind> &kinds) : m_db(db)
 {
@@ -35,6 +49,13 @@ TDryRun::TDryRun(TDMBase &db, const TOptions &options, const QList<TNZOKUpdateKi
             }
             m_copies.append({copy, aside});
         }
+        const QStringList tables = FirstColumnTexts(
+            m_db, QStringLiteral("SELECT T.TABLE_NAME FROM information_schema.TABLES T JOIN information_schema.COLUMNS C ON "
+                           "C.TABLE_SCHEMA = T.TABLE_SCHEMA AND C.TABLE_NAME = T.TABLE_NAME AND C.COLUMN_NAME = 'ID' "
+                           "WHERE T.TABLE_SCHEMA = DATABASE() AND T.TABLE_TYPE = 'BASE TABLE' AND T.ENGINE <> 'InnoDB'"));
+        for (const QString &table : tables)
+            m_untransacted.append(
+                {table, m_db.GetValue(QStringLiteral("SELECT COALESCE(MAX(ID), 0) FROM `%1`").arg(table)).toLongLong()});
         m_db.BeginDryRun(scripts);
     } catch (...) {
         DeleteFolderTree(m_folder);
@@ -45,6 +66,13 @@ TDryRun::TDryRun(TDMBase &db, const TOptions &options, const QList<TNZOKUpdateKi
 TDryRun::~TDryRun()
 {
     m_db.EndDryRun();
+    for (const auto &[table, lastID] : std::as_const(m_untransacted)) {
+        try {
+            m_db.ExecSQL(QStringLiteral("DELETE FROM `%1` WHERE ID > %2").arg(table).arg(lastID));
+        } catch (const std::exception &e) {
+            LogMessage(QStringLiteral("TDryRun"), QString::fromUtf8(e.what()));
+        }
+    }
     for (const auto &[copy, aside] : std::as_const(m_copies)) {
         if (QFileInfo::exists(copy) || QFileInfo(copy).isSymLink())
             ForceDeleteFile(copy);

@@ -20,6 +20,10 @@ class TOptions;
 //   and nothing in a run changes the schema; the outer transaction is
 //   checked before the summary is read (TDMBase::CheckDryRunIntact).
 //   AUTO_INCREMENT counters are not rolled back (the server never does).
+//   A table of a non-transactional engine (the history periods are MyISAM)
+//   keeps what is written to it at once: the rows the run adds to such a
+//   table (those beyond its highest ID at the start) are deleted at the end;
+//   the run only ever adds rows to it.
 // - Files: the scripts of the requests go to a private temporary folder
 //   instead of "SQLCmdFilesFolder", the run folder with its process log is
 //   made there instead of below "NZOKUpdatesDir", and the copies the engine
@@ -44,6 +48,8 @@ private:
     TDMBase &m_db;
     QString m_folder;
     QString m_runFolder;
+    // Non-transactional tables with an ID column and their highest ID at the start.
+    QList<QPair<QString, qint64>> m_untransacted;
     // Program-folder copies: path -> the file kept aside, empty when there was none.
     QList<QPair<QString, QString>> m_copies;
 };

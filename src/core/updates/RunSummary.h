@@ -27,7 +27,9 @@ struct TStatementCounts
 struct TDrugChanges
 {
     QStringList added;                 // "code name", in request order
-    QMap<QString, QStringList> changed; // code -> the changed columns of ARTICLE_NZOK
+    // code -> the changed columns (ARTICLE, ARTICLE_NZOK, MEASURE), or the
+    // article request that carries the change
+    QMap<QString, QStringList> changed;
     QStringList reactivated;           // codes, sorted
     QStringList deactivated;           // codes, sorted
     bool operator==(const TDrugChanges &) const = default;

@@ -107,7 +107,7 @@ void TRunSummaryRecorder::EndFile(const QString &error)
     ReadNames(QStringLiteral("NOM_UPDATE_ARTICLE"), QStringLiteral("NAME"), m_file.newArticles, newArticles);
     ReadNames(QStringLiteral("NOM_UPDATE_ARTICLE"), QStringLiteral("NAME"), m_file.changedArticles, changedArticles);
     if (m_kind == ukDrugs)
-        ReadDrugs(m_file, newArticles);
+        ReadDrugs(m_file, newArticles, changedArticles);
     m_summary.files.append(m_file);
 }
 
@@ -122,7 +122,8 @@ void TRunSummaryRecorder::ReadStatements(TFileSummary &file, const QList<int> &p
             Count(file.statements, shape);
             if (shape.kind != TStatementShape::Other)
                 Count(file.tables[shape.table], shape);
-            if (shape.table == QLatin1String("ARTICLE_NZOK"))
+            if (m_kind == ukDrugs && (shape.table == QLatin1String("ARTICLE_NZOK") || shape.table == QLatin1String("ARTICLE")
+                                      || shape.table == QLatin1String("MEASURE")))
                 m_drugStatements << shape;
         }
     }
@@ -140,44 +141,64 @@ void TRunSummaryRecorder::ReadNames(const QString &table, const QString &column,
         names << query.value(0).toString();
 }
 
-void TRunSummaryRecorder::ReadDrugs(TFileSummary &file, const QList<int> &newArticles)
+// The drugs' NZOK codes and names of the article requests `requests`, in request order.
+QList<QPair<QString, QString>> TRunSummaryRecorder::RequestedDrugs(const QList<int> &requests)
+{
+    QList<QPair<QString, QString>> drugs;
+    if (requests.isEmpty())
+        return drugs;
+    QSqlQuery query = m_db.OpenQuery(
+        QStringLiteral("SELECT N.NZOK_CODE, A.NAME FROM NOM_UPDATE_ARTICLE_NZOK N JOIN NOM_UPDATE_ARTICLE A ON "
+                       "A.ACTION_REQUEST_ID = N.ACTION_REQUEST_ID WHERE N.ACTION_REQUEST_ID IN (%1) ORDER BY "
+                       "N.ACTION_REQUEST_ID")
+            .arg(IdList(requests)));
+    while (query.next())
+        drugs.append({query.value(0).toString(), query.value(1).toString()});
+    return drugs;
+}
+
+void TRunSummaryRecorder::ReadDrugs(TFileSummary &file, const QList<int> &newArticles, const QList<int> &changedArticles)
 {
     TDrugChanges drugs;
     QSet<QString> added;
-    if (!newArticles.isEmpty()) {
-        QSqlQuery query = m_db.OpenQuery(
-            QStringLiteral("SELECT N.NZOK_CODE, A.NAME FROM NOM_UPDATE_ARTICLE_NZOK N JOIN NOM_UPDATE_ARTICLE A ON "
-                           "A.ACTION_REQUEST_ID = N.ACTION_REQUEST_ID WHERE N.ACTION_REQUEST_ID IN (%1) ORDER BY "
-                           "N.ACTION_REQUEST_ID")
-                .arg(IdList(newArticles)));
-        while (query.next()) {
-            added.insert(query.value(0).toString());
-            drugs.added << query.value(0).toString() + QLatin1Char(' ') + query.value(1).toString();
-        }
+    QSet<QString> listed;
+    for (const auto &[code, name] : RequestedDrugs(newArticles)) {
+        added.insert(code);
+        drugs.added << code + QLatin1Char(' ') + name;
+    }
+    // A change the pharmacies get as an article request (its measures change).
+    for (const auto &[code, name] : RequestedDrugs(changedArticles)) {
+        listed.insert(code);
+        drugs.changed[code] << QStringLiteral("заявка за промяна на стоката");
     }
     // Every active drug is first set inactive; each drug of the list is then
-    // set active again or changed by a statement that names its code.
+    // set active again or changed by an ARTICLE_NZOK statement that names its
+    // code, after the statements on its ARTICLE and MEASURE rows (keyed by ID).
     bool allDeactivated = false;
-    QSet<QString> listed;
+    QStringList pending;
     for (const TStatementShape &shape : std::as_const(m_drugStatements)) {
         if (shape.kind != TStatementShape::Update)
             continue;
+        if (shape.table != QLatin1String("ARTICLE_NZOK")) {
+            pending << shape.setFields;
+            continue;
+        }
         if (shape.nzokCode.isEmpty()) {
             allDeactivated = allDeactivated || shape.isActiveValue == QLatin1String("F");
             continue;
         }
         const QString &code = shape.nzokCode;
+        QStringList fields = pending + shape.setFields;
+        pending.clear();
         if (added.contains(code))
             continue;
-        if (shape.isActiveValue == QLatin1String("T") || shape.setFields.size() > (shape.isActiveValue.isEmpty() ? 0 : 1))
-            listed.insert(code);
+        listed.insert(code);
         if (shape.isActiveValue == QLatin1String("T") && !m_drugsBefore.value(code, true))
             drugs.reactivated << code;
-        QStringList fields = shape.setFields;
         fields.removeAll(QStringLiteral("IS_ACTIVE"));
         if (!fields.isEmpty()) {
             QStringList &changed = drugs.changed[code];
-            for (const QString &field : fields)
+            for (const QString &field : std::as_const(fields))
                 if (!changed.contains(field))
                     changed << field;
         }

@@ -31,7 +31,8 @@ public:
 private:
     void ReadStatements(TFileSummary &file, const QList<int> &packs);
     void ReadNames(const QString &table, const QString &column, QStringList &names, const QList<int> &requests);
-    void ReadDrugs(TFileSummary &file, const QList<int> &newArticles);
+    void ReadDrugs(TFileSummary &file, const QList<int> &newArticles, const QList<int> &changedArticles);
+    QList<QPair<QString, QString>> RequestedDrugs(const QList<int> &requests);
 
     TDMBase &m_db;
     const TOptions &m_options;
@@ -40,6 +41,6 @@ private:
     TNZOKUpdateKind m_kind = ukUndefined;
     int m_lastRequest = 0;
     QHash<QString, bool> m_drugsBefore; // NZOK code -> active, for the drug list
-    // The ARTICLE_NZOK statements of the file, in order.
+    // The drug list's statements on ARTICLE_NZOK, ARTICLE and MEASURE, in order.
     QList<TStatementShape> m_drugStatements;
 };

@@ -73,6 +73,7 @@ protected:
         QFile::link(UpdateTestApp::BuiltTool(kDecoderProgram), app + QLatin1Char('/') + kDecoderProgram);
         manager = std::make_unique<TNZOKFilesManager>(*options, ui);
         manager->DB = db.get();
+        ui.boxes.clear(); // the history metadata's notice
     }
     void TearDown() override
     {
@@ -106,7 +107,21 @@ protected:
         QMap<QString, QByteArray> files;
         bool operator==(const Snapshot &) const = default;
     };
-    Snapshot Take() { return {TableChecksums(*db), FileTree(database->AppDir()).unite(FileTree(tempDir.Path()))}; }
+    // What differs between two snapshots, for the failure message.
+    static std::string Differences(const Snapshot &a, const Snapshot &b)
+    {
+        QStringList out;
+        for (auto it = a.tables.cbegin(); it != a.tables.cend(); ++it)
+            if (b.tables.value(it.key()) != it.value())
+                out << QStringLiteral("table ") + it.key();
+        for (const QString &path : a.files.keys() + b.files.keys())
+            if (a.files.value(path) != b.files.value(path))
+                out << QStringLiteral("file ") + path;
+        out.removeDuplicates();
+        return out.join(QLatin1Char('\n')).toStdString();
+    }
+    // The program folder lies in the test's temporary folder.
+    Snapshot Take() { return {TableChecksums(*db), FileTree(tempDir.Path())}; }
     QString DryRun(const QList<int> &positions, TRunSummary &summary)
     {
         try {
@@ -174,7 +189,8 @@ TEST_P(DryRunOfEachList, KeepsNothingAndForetellsTheRealRun)
 
     TRunSummary dry;
     ASSERT_EQ(DryRun(positions, dry), QString());
-    EXPECT_TRUE(Take() == before) << "the dry run left rows or files behind";
+    const Snapshot after = Take();
+    EXPECT_TRUE(after == before) << Differences(before, after);
     EXPECT_TRUE(ui.boxes.isEmpty());
     EXPECT_TRUE(dry.dryRun);
     ASSERT_EQ(dry.files.size(), 1);
@@ -199,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"OldDrugDisease", ukOldDrugDisease, "DRUGDIS.IDL", "15.03.2011\tНЗОК\r\nAF101\tE11\r\nCF201\tI10\r\n", true},
         ListCase{"DrugDisease", ukDrugDisease, "DRUG-MKB-15-03-2011.IDL", "AF101|E11\r\nCF201|I10\r\nCF201|I50\r\nEOF\r\n",
                  false},
-        ListCase{"PrescriptionTypes", ukDrugPrescriptionType, "DRUG-PRESC-15-03-2011.DPU", "AF101|1\r\nCF201|6\r\n", false},
+        ListCase{"PrescriptionTypes", ukDrugPrescriptionType, "DRUG-PRESC-15-03-2011.DPU", "AF101|1\r\nCF201|2\r\n", false},
         ListCase{"PatientAges", ukDrugPatientAge, "DRUG-AGE-15-03-2011.DAU", "AF101|18|1200\r\nCF201|1|0\r\n", false},
         ListCase{"Diseases", ukDiseases, "MKBPHARM-15-03-2011.NIU", "E11|Диабет|1\r\nZ99|Ново заболяване|0\r\n", false},
         ListCase{"Suppliers", ukSuppliers, "STICKERS-15-03-2011.DDU",
@@ -233,7 +249,8 @@ TEST_F(DryRunTest, FailingInTheMiddleLeavesNothing)
     TRunSummary summary;
     EXPECT_EQ(DryRun(positions, summary),
               QStringLiteral("Избраният файл съдържа стара актуализация, която вече е била приложена върху базата данни!"));
-    EXPECT_TRUE(Take() == before);
+    const Snapshot after = Take();
+    EXPECT_TRUE(after == before) << Differences(before, after);
     ASSERT_EQ(summary.files.size(), 2);
     EXPECT_GT(summary.files.first().RequestCount(), 0);
     EXPECT_FALSE(summary.files.last().error.isEmpty());
@@ -245,7 +262,8 @@ TEST_F(DryRunTest, FailingInTheMiddleLeavesNothing)
     const Snapshot withTrigger = Take();
     summary = TRunSummary();
     EXPECT_FALSE(DryRun({positions.first()}, summary).isEmpty());
-    EXPECT_TRUE(Take() == withTrigger);
+    const Snapshot afterTrigger = Take();
+    EXPECT_TRUE(afterTrigger == withTrigger) << Differences(withTrigger, afterTrigger);
 }
 
 // Another desk's run holds the lock: the dry run is refused before it starts.
