@@ -62,10 +62,13 @@ TEST_F(MainFormPreviewTest, PreviewShowsOneTabPerFileAndKeepsNothing)
 
     QStringList tabs;
     QString saved;
-    QTimer::singleShot(0, [&] {
+    // The dialog comes after the dry run, which lets events run meanwhile.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
         auto *dialog = dynamic_cast<TRunSummaryDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
+        if (!dialog || !dialog->isVisible())
             return;
+        poll.stop();
         for (int i = 0; i < dialog->Tabs()->count(); ++i)
             tabs << dialog->Tabs()->tabText(i);
         const QString file = m_folder.path() + QStringLiteral("/summary.txt");
@@ -73,6 +76,7 @@ TEST_F(MainFormPreviewTest, PreviewShowsOneTabPerFileAndKeepsNothing)
         saved = Cp1251::decode(ReadFileBytes(file));
         dialog->reject();
     });
+    poll.start(10);
     Button("btnPreview")->click();
     EXPECT_TRUE(watcher.seen.isEmpty());
     EXPECT_EQ(tabs, (QStringList{QStringLiteral("DRUG-MKB-15-03-2011.IDL"), QStringLiteral("STICKERS-15-03-2011.DDU")}));
