@@ -91,7 +91,9 @@ int RunApplyCommand(const CliContext &context)
     const bool select = args.size() == 3 && args.at(1) == QLatin1String("--select");
     if (args.size() != 1 && !select)
         return Usage();
-    CliUpdateFolder folder(context);
+    CliContext sessionContext = context;
+    sessionContext.operatorToErrors = runOptions.json;
+    CliUpdateFolder folder(sessionContext);
     if (const int refused = folder.Open(args.first()))
         return refused;
 

@@ -40,7 +40,9 @@ int RunApplyFileCommand(const CliContext &context)
         return 64;
     }
     const QString fileName = QFileInfo(args.first()).absoluteFilePath();
-    CliSession session(context);
+    CliContext sessionContext = context;
+    sessionContext.operatorToErrors = runOptions.json;
+    CliSession session(sessionContext);
     if (!QFileInfo(fileName).isFile()) {
         PrintLine(stderr, FormatPrintf(QStringLiteral("Избраният файл не съществува!\r\n%s"), {fileName}));
         return 1;

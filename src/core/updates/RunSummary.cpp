@@ -10,18 +10,16 @@ const QString kEol = QStringLiteral("\r\n");
 
 QString CountsText(const TStatementCounts &counts)
 {
-    QString text = QStringLiteral("добавяне %1, промяна %2, изтриване %3")
-                       .arg(counts.inserts)
-                       .arg(counts.updates)
-                       .arg(counts.deletes);
-    if (counts.others > 0)
-        text += QStringLiteral(", други %1").arg(counts.others);
+    QString updates = QString::number(counts.updates);
     if (!counts.updatedFields.isEmpty()) {
         QStringList fields;
         for (auto it = counts.updatedFields.cbegin(); it != counts.updatedFields.cend(); ++it)
             fields << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
-        text += QStringLiteral(" (полета: ") + fields.join(QStringLiteral(", ")) + QLatin1Char(')');
+        updates += QStringLiteral(" (полета: ") + fields.join(QStringLiteral(", ")) + QLatin1Char(')');
     }
+    QString text = QStringLiteral("добавяне %1, промяна %2, изтриване %3").arg(counts.inserts).arg(updates).arg(counts.deletes);
+    if (counts.others > 0)
+        text += QStringLiteral(", други %1").arg(counts.others);
     return text;
 }
 
