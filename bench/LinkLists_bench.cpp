@@ -5,6 +5,7 @@
 // request writes, the requests raised and the peak memory. A second
 // benchmark runs the same lists through the folder manager as a dry run and
 // then for real, and reports both times.
+#include "DatabaseBench.h"
 #include "RecordingOperator.h"
 #include "TestDatabase.h"
 #include "TestFiles.h"
@@ -23,44 +24,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 #include <memory>
 
 namespace {
 
 constexpr int kPharmacies = 50;
 
-void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "kcbench";
-    static char *argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        static QCoreApplication app(argc, argv);
-}
-
-bool Ready(benchmark::State &state)
-{
-    EnsureApplication();
-    const QString missing = TestDatabase::MissingServerReason();
-    if (!missing.isEmpty())
-        state.SkipWithError(missing.toStdString().c_str());
-    return missing.isEmpty();
-}
-
 // A chain of 50 pharmacies with the history tables, known diseases and suppliers.
-struct Chain
+struct Chain : BenchChain
 {
-    explicit Chain(int records)
+    explicit Chain(int records) : BenchChain(kPharmacies)
     {
-        database = std::make_unique<TestDatabase>();
-        db = database->Connect();
-        QStringList rows;
-        for (int i = 1; i <= kPharmacies; ++i)
-            rows << QStringLiteral("(%1, 'Аптека %1')").arg(i);
-        db->ExecSQL(QStringLiteral("INSERT INTO PHARMACY (ID, NAME) VALUES ") + rows.join(QLatin1Char(',')));
-        options = database->MakeOptions(QStringLiteral("SQLCmdFilesFolder=%1/scripts\r\n").arg(database->AppDir()));
         RecordingOperator ui;
         EnsureHistoryMetadata(*db, ui);
         // Half the diseases and every tenth link pair are known already.
@@ -76,21 +50,10 @@ struct Chain
             db->ExecSQL(QStringLiteral("INSERT INTO NZOK_INACTIVE_DRUG_DISEASE (NZOK_CODE, MKB) VALUES ") +
                         inactive.mid(i, 5000).join(QLatin1Char(',')));
     }
-    ~Chain() { options.reset(); }
-
     static QString Code(int i) { return QStringLiteral("C%1").arg(i % 9000, 5, 10, QLatin1Char('0')); }
     static QString Mkb(int i) { return QStringLiteral("A%1.%2").arg(i / 10 % 1000, 3, 10, QLatin1Char('0')).arg(i % 10); }
 
-    qint64 Questions()
-    {
-        QSqlQuery q = db->OpenQuery(QStringLiteral("SHOW SESSION STATUS LIKE 'Questions'"));
-        return q.next() ? q.value(1).toLongLong() : 0;
-    }
     int RequestCount() { return db->GetValue(QStringLiteral("SELECT COUNT(*) FROM ACTION_REQUEST")).toInt(); }
-
-    std::unique_ptr<TestDatabase> database;
-    std::unique_ptr<TDMBase> db;
-    std::unique_ptr<TOptions> options;
 };
 
 struct ListKind
@@ -110,13 +73,6 @@ const ListKind kKinds[] = {
     {ukDiseases, "MKBPHARM-15-03-2011.NIU",
      [](int i) { return Chain::Mkb(i) + QStringLiteral("|Заболяване „%1“|%2").arg(i).arg(i % 2); }},
 };
-
-long PeakMemoryKiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 // Applies a generated list of state.range(1) records of kKinds[state.range(0)];
 // then raises the same number of requests with the same statements alone.
@@ -178,7 +134,7 @@ void BM_ListEndToEnd(benchmark::State &state)
         state.counters["requests_alone_ms"] = aloneNs / 1e6;
         state.counters["time_ratio"] = listNs / aloneNs;
         state.counters["round_trips_per_record"] = double(listQuestions - aloneQuestions) / records;
-        state.counters["peak_rss_MiB"] = double(PeakMemoryKiB()) / 1024.0;
+        state.counters["peak_rss_MiB"] = PeakMemoryMiB();
     }
 }
 

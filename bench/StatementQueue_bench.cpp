@@ -3,6 +3,7 @@
 // Reports requests per second and where the time of a request goes: the
 // database (request row and status rows), building the statement texts, and
 // writing the two script files.
+#include "DatabaseBench.h"
 #include "RecordingOperator.h"
 #include "TestDatabase.h"
 #include "actualization/ActualizationNZOK.h"
@@ -23,33 +24,10 @@ constexpr int kPairs = 100000;
 constexpr int kPharmacies = 50;
 constexpr int kPairsPerRequest = 301;
 
-void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "kcbench";
-    static char *argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        static QCoreApplication app(argc, argv);
-}
-
 // A database with the pharmacies and options whose script folder lies in its program folder.
-struct Chain
+struct Chain : BenchChain
 {
-    Chain()
-    {
-        database = std::make_unique<TestDatabase>();
-        db = database->Connect();
-        QStringList rows;
-        for (int i = 1; i <= kPharmacies; ++i)
-            rows << QStringLiteral("(%1, 'Аптека %1')").arg(i);
-        db->ExecSQL(QStringLiteral("INSERT INTO PHARMACY (ID, NAME) VALUES ") + rows.join(QLatin1Char(',')));
-        options = database->MakeOptions(QStringLiteral("SQLCmdFilesFolder=%1/scripts\r\n").arg(database->AppDir()));
-    }
-    ~Chain() { options.reset(); }
-
-    std::unique_ptr<TestDatabase> database;
-    std::unique_ptr<TDMBase> db;
-    std::unique_ptr<TOptions> options;
+    Chain() : BenchChain(kPharmacies) {}
 };
 
 // The statement pair of drug `i`, built as the list procedures build theirs.
@@ -63,16 +41,6 @@ std::pair<QString, QString> Pair(int i)
             TDMBase::BuildLiteralSQL(QStringLiteral("UPDATE ARTICLE_NZOK SET MAX_PRICE=:MAX_PRICE WHERE (NZOK_CODE=:NZOK_CODE) "
                                                     "AND (ID > 0);"),
                                      names, types, values)};
-}
-
-// Whether the test server is there to measure on; skips the benchmark when not.
-bool Ready(benchmark::State &state)
-{
-    EnsureApplication();
-    const QString missing = TestDatabase::MissingServerReason();
-    if (!missing.isEmpty())
-        state.SkipWithError(missing.toStdString().c_str());
-    return missing.isEmpty();
 }
 
 // The whole road: the engine queues every pair and raises a request per 301.

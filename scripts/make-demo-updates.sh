@@ -15,7 +15,7 @@ for plain in "$SRC"/*.plain; do
 done
 for file in "$SRC"/*; do
     case $file in
-        *.plain | *.md | *.d) ;;
+        *.plain | *.md | *.d | */server) ;; # server/: what only the update server holds
         *) cp "$file" "$OUT/" ;;
     esac
 done

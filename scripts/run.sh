@@ -5,7 +5,7 @@
 # program at it and starts the program. The server stops when the program ends.
 # It also prepares the demo update folder .work/demo-updates (pick it with
 # "От твърд диск...") and serves .work/update-server at 127.0.0.1:8765, the
-# default address of the update server.
+# default address of the update server, with the catalogue of those files.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
@@ -25,6 +25,9 @@ UPDATE_SERVER=$KC_ROOT/.work/update-server
 rm -rf "$UPDATE_SERVER"
 mkdir -p "$UPDATE_SERVER/m/nzok_updates"
 cp "$DEMO_UPDATES"/* "$UPDATE_SERVER/m/nzok_updates/"
+# The update catalogue that "От Интернет" downloads.
+"$BUILD/bin/kcentral-cli" pack "$UPDATE_SERVER/m/nzok_updates/ANZOKUPDATES.ZIP" \
+    "$KC_ROOT/db/demo-updates/server/ANZOKUPDATES.XML"
 python3 -m http.server 8765 --bind 127.0.0.1 --directory "$UPDATE_SERVER" >/dev/null 2>&1 &
 SERVER_PID=$!
 

@@ -3,9 +3,6 @@
 #include "CliSummary.h"
 #include "CliUpdateFolder.h"
 #include "foundation/Errors.h"
-#include "foundation/ProcessLog.h"
-#include "updates/RunSummary.h"
-#include "updates/UpdateFolderListing.h"
 
 #include <cstdio>
 
@@ -19,22 +16,6 @@
 // folder is then listed again, silently. Exit code 0 when the run succeeded,
 // 1 when it stopped with an error or refused the selection.
 namespace {
-
-class ConsoleProcessLog : public IProcessLog
-{
-public:
-    explicit ConsoleProcessLog(std::FILE *stream) : m_stream(stream) {}
-    void AddLine(const QString &text) override
-    {
-        QString line = text;
-        line.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), m_stream);
-        std::fflush(m_stream);
-    }
-
-private:
-    std::FILE *m_stream;
-};
 
 int Usage()
 {
@@ -115,21 +96,5 @@ int RunApplyCommand(const CliContext &context)
         return 1;
     }
 
-    ConsoleProcessLog log(runOptions.json ? stderr : stdout);
-    TRunSummary summary;
-    bool succeeded = false;
-    try {
-        succeeded = runOptions.dryRun ? folder.manager.DryRun(positions, log, summary)
-                                      : folder.manager.Apply(positions, log, &summary);
-    } catch (const EKCentralError &e) {
-        // the process log ends with the error; a dry run refused at its start logs nothing
-        if (summary.files.isEmpty() && runOptions.dryRun)
-            PrintError(e.message());
-    }
-    if (runOptions.dryRun || runOptions.formatGiven)
-        PrintSummary(summary, runOptions);
-    // Also after a failed run: its earlier files must not be offered again.
-    if (!runOptions.dryRun)
-        ListUpdateFolder(folder.manager, folder.list, *folder.session.db, folder.session.ui, true);
-    return succeeded ? 0 : 1;
+    return folder.ApplyRun(positions, runOptions);
 }

@@ -21,3 +21,5 @@ int RunApplyFileCommand(const CliContext &context);
 int RunApplyCommand(const CliContext &context);
 int RunPackCommand(const CliContext &context);
 int RunUnpackCommand(const CliContext &context);
+int RunFetchCommand(const CliContext &context);
+int RunEnvCommand(const CliContext &context);

@@ -24,7 +24,10 @@ void PrintUsage()
                "    apply and apply-file take --dry-run (apply, keep nothing, print what it would raise)\n"
                "    and --format text|json (the summary's form)\n"
                "  pack CONTAINER FILE...        write the files into a container of the update server\n"
-               "  unpack CONTAINER FOLDER       extract a container of the update server into FOLDER\n",
+               "  unpack CONTAINER FOLDER       extract a container of the update server into FOLDER\n"
+               "  fetch [--apply]               download the update server's new files (and apply them)\n"
+               "  env get NAME [DEFAULT]        print a central environment variable\n"
+               "  env set NAME VALUE            store a central environment variable\n",
                stderr);
 }
 
@@ -58,6 +61,8 @@ int main(int argc, char **argv)
         {QStringLiteral("apply"), RunApplyCommand},
         {QStringLiteral("pack"), RunPackCommand},
         {QStringLiteral("unpack"), RunUnpackCommand},
+        {QStringLiteral("fetch"), RunFetchCommand},
+        {QStringLiteral("env"), RunEnvCommand},
     };
     const auto command = commands.find(args.takeFirst());
     if (command == commands.end()) {

@@ -94,7 +94,8 @@ void TMainForm::CreateLayout()
                                 &TMainForm::acBrowseFolderExecute);
     acFromFloppy = MakeAction(QStringLiteral("acFromFloppy"), QStringLiteral("От дискета"), &TMainForm::acFromFloppyExecute);
     acFromHDD = MakeAction(QStringLiteral("acFromHDD"), QStringLiteral("От твърд диск..."), &TMainForm::acFromHDDExecute);
-    acFromInternet = MakeAction(QStringLiteral("acFromInternet"), QStringLiteral("От Интернет"), nullptr);
+    acFromInternet = MakeAction(QStringLiteral("acFromInternet"), QStringLiteral("От Интернет"),
+                                &TMainForm::acFromInternetExecute);
     acApply = MakeAction(QStringLiteral("acApply"), QStringLiteral("&Прилагане"), &TMainForm::acApplyExecute);
     acApply->setEnabled(false); // nothing listed yet
     acPreview = MakeAction(QStringLiteral("acPreview"), QStringLiteral("Преглед"), &TMainForm::acPreviewExecute);

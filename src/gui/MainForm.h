@@ -59,6 +59,8 @@ public:
     void acPreviewExecute();
     void acFromHDDExecute();
     void acFromFloppyExecute();
+    // Downloads the update server's new files and lists them (MainFormInternet.cpp).
+    void acFromInternetExecute();
     void acBrowseFolderExecute();
     // The single-file apply behind acBrowseFolder, once a file was chosen.
     void ApplySingleFile(const QString &fileName);

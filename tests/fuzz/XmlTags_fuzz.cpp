@@ -25,8 +25,10 @@ KC_FUZZ_TARGET(XmlTags)
         FuzzCheck(GetTagValue(element, name) == value, "the value is not found again in its own element");
     }
     const QString trimmed = TrimToElement(text);
-    FuzzCheck(trimmed.isEmpty() || (trimmed.startsWith(QLatin1Char('<')) && trimmed.endsWith(QLatin1Char('>'))),
-              "TrimToElement gave no element");
+    // From the first "<" (when it is not the first character) up to the last ">" after it.
+    const qsizetype lt = text.indexOf(QLatin1Char('<'));
+    const QString rest = lt > 0 ? text.mid(lt) : text;
+    FuzzCheck(trimmed == rest.left(rest.lastIndexOf(QLatin1Char('>')) + 1), "TrimToElement did not cut the text to its element");
     TextAfterElement(text, name);
 
     QStringList names, values;

@@ -1,10 +1,13 @@
 #include "GaugeStatusBar.h"
 #include "MainForm.h"
+#include "FileDownloadProgressForm.h"
 #include "ModalBoxWatcher.h"
 #include "NZOKUpdateProcessForm.h"
+#include "ScopedTempDir.h"
 #include "TestDatabase.h"
 #include "TestFiles.h"
 #include "UpdateFileListModel.h"
+#include "UpdateServerSite.h"
 #include "UpdateTestApp.h"
 #include "db/EnvVarNames.h"
 #include "foundation/Cp1251.h"
@@ -217,4 +220,38 @@ TEST_F(MainFormFileListTest, TheSingleFileOfAMissingNameIsRefused)
     form->ApplySingleFile(folder + QStringLiteral("/fix.FXC"));
     EXPECT_EQ(Texts(), QStringList{QStringLiteral("OK!")});
     EXPECT_EQ(db->GetValue(QStringLiteral("SELECT FILE_NAME FROM NZOK_UPDATE_FIX")).toString(), QStringLiteral("fix.FXC"));
+}
+
+// "От Интернет": the files of the update server's catalogue are downloaded and listed as new.
+TEST_F(MainFormFileListTest, FromInternetListsTheDownloadedFilesAsNew)
+{
+    ScopedTempDir temp;
+    UpdateServerSite site;
+    db->SetEnvVar(EnvVar::TarnaHttpMFolderPath, site.Base());
+    site.PublishCatalogue(
+        {{QStringLiteral("DRUG-PRESC-01-03-2011.DPU"), QStringLiteral("DRUG-PRESC-01-03-2011.DPU"), QStringLiteral("01.03.2011")},
+         {QStringLiteral("STICKERS-01-03-2011.DDU"), QStringLiteral("STICKERS-01-03-2011.DDU"), QStringLiteral("01.03.2011")}});
+    site.PutFile(QStringLiteral("DRUG-PRESC-01-03-2011.DPU"), "p");
+    site.PutFile(QStringLiteral("STICKERS-01-03-2011.DDU"), "s");
+    QPushButton *fromInternet = form->findChild<QPushButton *>(QStringLiteral("btnFromInternet"));
+    ASSERT_TRUE(fromInternet->isEnabled());
+
+    fromInternet->click();
+    EXPECT_TRUE(watcher.seen.isEmpty()) << Texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Rows(), (QStringList{QStringLiteral("DRUG-PRESC-01-03-2011.DPU=N"), QStringLiteral("STICKERS-01-03-2011.DDU=N")}));
+    EXPECT_TRUE(form->windowTitle().startsWith(QStringLiteral("Актуализации на НЗОК [") + temp.Path()));
+    EXPECT_TRUE(ApplyEnabled());
+    EXPECT_FALSE(form->DownloadForm()->isVisible());
+    EXPECT_TRUE(form->DownloadForm()->AllowClose());
+    EXPECT_TRUE(form->findChild<QWidget *>(QStringLiteral("panRight"))->isEnabled());
+    EXPECT_TRUE(Status().isEmpty());
+
+    // Without a catalogue on the server: its box, and the list stays as it was.
+    QFile::remove(site.FilesFolder() + QStringLiteral("ANZOKUPDATES.ZIP"));
+    fromInternet->click();
+    EXPECT_EQ(Texts(), QStringList{QStringLiteral("Грешка при сваляне на списъка с актуализационни файлове!")});
+    EXPECT_EQ(watcher.seen.first().caption, QStringLiteral("Грешка"));
+    EXPECT_FALSE(form->DownloadForm()->isVisible());
+    EXPECT_TRUE(form->findChild<QWidget *>(QStringLiteral("panRight"))->isEnabled());
+    EXPECT_EQ(Rows().size(), 2);
 }

@@ -32,6 +32,14 @@ public:
     void ShowStatus(const QString &text) override { progress.append(QStringLiteral("status:") + text); }
     void ProcessMessages() override { ++processed; }
 
+    QStringList BoxTexts() const
+    {
+        QStringList texts;
+        for (const Box &box : boxes)
+            texts << box.text;
+        return texts;
+    }
+
     TMsgDlgBtn answer = TMsgDlgBtn::mbOK;
     QList<Box> boxes;
     QStringList progress;

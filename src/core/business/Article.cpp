@@ -1,4 +1,5 @@
 #include "Article.h"
+#include "ArticleSubstitudes.h"
 
 #include "foundation/Errors.h"
 #include "foundation/SqlText.h"
@@ -45,6 +46,15 @@ QVariant OfKind(TArticleKind kind, const QVariant &value)
 TArticle::TArticle(TDMBase &dm, const TOptions &options) : TNomenclatureObject(dm, options)
 {
     TArticle::Clear();
+}
+
+TArticle::~TArticle() = default;
+
+TArticleSubstitudes &TArticle::Substitudes() const
+{
+    if (!m_substitudes)
+        m_substitudes = std::make_unique<TArticleSubstitudes>(const_cast<TArticle &>(*this));
+    return *m_substitudes;
 }
 
 void TArticle::SetValue(TArticleField field, const QVariant &value)
@@ -102,7 +112,7 @@ void TArticle::Clear()
     MeasuresModified = false;
     RenameMeasureOnly = false;
     m_measures.clear();
-    m_substitudes.clear();
+    m_substitudes.reset();
 }
 
 void TArticle::Assign(const TNomenclatureObject *source)
@@ -112,7 +122,11 @@ void TArticle::Assign(const TNomenclatureObject *source)
     TNomenclatureObject::Assign(source);
     m_values = article->m_values;
     m_measures = article->m_measures;
-    m_substitudes = article->m_substitudes;
+    m_substitudes.reset();
+    if (article->m_substitudes) {
+        m_substitudes = std::make_unique<TArticleSubstitudes>(*this);
+        m_substitudes->CopyFrom(*article->m_substitudes);
+    }
     m_streamFlag = article->m_streamFlag;
     Modified = article->Modified;
     MeasuresModified = article->MeasuresModified;
@@ -152,11 +166,4 @@ void TArticle::LoadFromDataSet(const QSqlRecord &record)
     LoadMeasuresOfRequest();
     TakeMeasureMembers();
     Modified = false;
-}
-
-bool TArticle::CheckConflicts(bool)
-{
-    // The request checks of an article are not built yet: raising is refused
-    // rather than reported as free of conflicts.
-    throw EKCentralError(QStringLiteral("TArticle.CheckConflicts is not available"));
 }

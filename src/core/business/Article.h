@@ -8,19 +8,11 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
 #include <vector>
 
+class TArticleSubstitudes;
 struct TStatementValue;
-
-// A substitute of an article as it travels in a value stream.
-struct TArticleSubstitudeEntry
-{
-    qint32 LinkID = 0;
-    qint32 ArticleID = 0;
-    QString CyrName;
-    bool IsNew = true;
-    bool operator==(const TArticleSubstitudeEntry &) const = default;
-};
 
 // A product the pharmacies sell: one ARTICLE row, its optional ARTICLE_NZOK
 // row (its data as a reimbursed drug), its ARTICLE_INFO texts (read only) and
@@ -31,6 +23,7 @@ class TArticle : public TNomenclatureObject
 {
 public:
     TArticle(TDMBase &dm, const TOptions &options);
+    ~TArticle() override;
 
     QString ClassName() const override { return QStringLiteral("TArticle"); }
     void Assign(const TNomenclatureObject *source) override;
@@ -43,7 +36,11 @@ public:
     bool SaveToDB(QString &errorText) override;
     void SaveToNomUpdateTable(const TNomUpdateTablePrivateParams &params) override;
     bool DeleteFromDB(qint32 id) override;
-    bool CheckConflicts(bool flag) override;
+    // Before an insert request: the barcodes and the NZOK code are not taken
+    // in the live tables (checks skipped with `skipLiveChecks`) nor in pending
+    // article requests, and no pending delete request endangers the article's
+    // measure names or producer (skipped too). A conflict is logged; false.
+    bool CheckConflicts(bool skipLiveChecks) override;
     void ReadFromStream(IValueReader &reader) override;
     void WriteToStream(IValueWriter &writer) const override;
     bool SyncRequiredOnUpdate() const override { return MeasuresModified; }
@@ -81,7 +78,9 @@ public:
 
     const TArticleMeasureTable &Measures() const { return m_measures; }
     TArticleMeasureTable &Measures() { return m_measures; }
-    const std::vector<TArticleSubstitudeEntry> &Substitudes() const { return m_substitudes; }
+    // The substitute list, created (from the article's request) on first use.
+    TArticleSubstitudes &Substitudes() const;
+    bool HasSubstitudes() const { return m_substitudes != nullptr; }
 
     bool Modified = false;
     bool MeasuresModified = false;
@@ -100,6 +99,10 @@ public:
 
 private:
     friend class TArticleStatements;
+    // No pending delete request of one of the article's measure names, or of
+    // its producer, that could still succeed.
+    bool MeasureNamesFree() const;
+    bool ProducerFree() const;
     void ClearMeasureMembers();
     // After a failed request copy: the temporary measures of the request, and
     // an article inserted for an insert request, are removed again.
@@ -126,6 +129,7 @@ private:
 
     std::array<QVariant, afFieldCount> m_values;
     TArticleMeasureTable m_measures;
-    std::vector<TArticleSubstitudeEntry> m_substitudes;
+    // Created on first use, also by the const stream writing.
+    mutable std::unique_ptr<TArticleSubstitudes> m_substitudes;
     bool m_streamFlag = false; // carried by the stream, no other use
 };

@@ -2,6 +2,7 @@
 // the copy; deleting an article.
 #include "Article.h"
 #include "ArticleStatement.h"
+#include "ArticleSubstitudes.h"
 #include "db/DMBase.h"
 #include "foundation/AppOptions.h"
 #include "foundation/PrintfFormat.h"
@@ -142,6 +143,8 @@ bool TArticle::SaveToDB(QString &errorText)
         if (GetOptions().UseDebugMode)
             LogMessage(ClassName(), QStringLiteral("after TArticle.SaveToDB.SaveMeasure"));
         FixMeasureReferences();
+        if (m_substitudes)
+            m_substitudes->SaveToDB();
         Modified = false;
         return true;
     } catch (const std::exception &e) {
@@ -182,7 +185,14 @@ void TArticle::SaveToNomUpdateTable(const TNomUpdateTablePrivateParams &params)
             if (debug)
                 LogMessage(ClassName(), QStringLiteral("after SaveMeasuresToNomUpdateTable"));
         }
-        DM().CommitTransaction();
+        if (debug)
+            LogMessage(ClassName(), QStringLiteral("before SaveSubstitudesToNomUpdateTable"));
+        if (m_substitudes)
+            m_substitudes->SaveToNomUpdateTable();
+        if (debug)
+            LogMessage(ClassName(), QStringLiteral("after SaveSubstitudesToNomUpdateTable"));
+        // No commit: the measure rows commit their own transactions, and a
+        // transaction the caller opened stays the caller's.
         Modified = false;
     } catch (const std::exception &e) {
         LogMessage(ClassName(), QString::fromUtf8(e.what()));

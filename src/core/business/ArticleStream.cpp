@@ -1,6 +1,7 @@
 // The value stream of an article: its properties, flags and texts, its
 // substitutes and its measures, then the salable mark.
 #include "Article.h"
+#include "ArticleSubstitudes.h"
 #include "ValueStream.h"
 
 namespace {
@@ -50,13 +51,7 @@ void TArticle::WriteToStream(IValueWriter &writer) const
     writer.WriteString(Text(afADDITINAL_INFO));
     writer.WriteBoolean(Flag(afSHOW_ADDITIONAL_INFO_IN_DIRECT_SALE));
     writer.WriteBoolean(Flag(afSHOW_ADDITIONAL_INFO_IN_SALE_NZOK));
-    writer.WriteInteger(qint32(m_substitudes.size()));
-    for (const TArticleSubstitudeEntry &s : m_substitudes) {
-        writer.WriteInteger(s.LinkID);
-        writer.WriteInteger(s.ArticleID);
-        writer.WriteString(s.CyrName);
-        writer.WriteBoolean(s.IsNew);
-    }
+    Substitudes().WriteToStream(writer);
     writer.WriteInteger(qint32(m_measures.size()));
     for (const TArticleMeasureRow &row : m_measures) {
         for (qint32 value : {row.ID, row.ARTICLE_ID, row.MEASURE_NAME_ID, row.FACTOR})
@@ -105,16 +100,7 @@ void TArticle::ReadFromStream(IValueReader &reader)
     readField(afADDITINAL_INFO);
     readField(afSHOW_ADDITIONAL_INFO_IN_DIRECT_SALE);
     readField(afSHOW_ADDITIONAL_INFO_IN_SALE_NZOK);
-    // Entries are appended one by one: a count the stream cannot hold ends with a read error.
-    m_substitudes.clear();
-    for (qint32 count = reader.ReadInteger(); count > 0; --count) {
-        TArticleSubstitudeEntry s;
-        s.LinkID = reader.ReadInteger();
-        s.ArticleID = reader.ReadInteger();
-        s.CyrName = reader.ReadString();
-        s.IsNew = reader.ReadBoolean();
-        m_substitudes.push_back(s);
-    }
+    Substitudes().ReadFromStream(reader);
     m_measures.clear();
     for (qint32 count = reader.ReadInteger(); count > 0; --count) {
         TArticleMeasureRow row;

@@ -6,6 +6,14 @@
 
 namespace {
 
+// A text of a record that Windows-1251 cannot hold is refused (never written as "?").
+void RequireWin1251(const QString &text)
+{
+    if (!Cp1251::canEncode(text))
+        throw EReadError(QStringLiteral("Текстът „%1“ съдържа знак, който кодовата таблица Windows-1251 не поддържа.")
+                             .arg(text.left(40)));
+}
+
 [[noreturn]] void InvalidValue(TValueType type)
 {
     throw EReadError(QStringLiteral("Невалидна стойност (етикет %1).").arg(int(type)));
@@ -50,11 +58,16 @@ TValue ReadValue(TBinaryObjectReader &reader, const TStreamedValue &info)
                                  .arg(Cp1251::decode(ident), QLatin1String(info.enumInfo->name)));
         return qint64(ordinal);
     }
-    case TValueKind::Text:
+    case TValueKind::Text: {
         if (type != TValueType::vaString && type != TValueType::vaLString && type != TValueType::vaWString
             && type != TValueType::vaUTF8String && type != TValueType::vaUString)
             InvalidValue(type);
-        return reader.ReadStringPayload(type);
+        // The records' texts are Windows-1251: a wide text beyond it would
+        // give a record that can never be written again.
+        QString text = reader.ReadStringPayload(type);
+        RequireWin1251(text);
+        return text;
+    }
     case TValueKind::DateTime:
         if (type == TValueType::vaExtended)
             return reader.ReadExtendedPayload();
@@ -102,7 +115,9 @@ std::unique_ptr<TStreamableComponent> ReadComponent(const QByteArray &stream)
     if (!type)
         throw EClassNotFound(QStringLiteral("Класът %1 не е регистриран.").arg(Cp1251::decode(className)));
     std::unique_ptr<TStreamableComponent> component = type->create();
-    component->setObjectName(Cp1251::decode(reader.ReadStr()));
+    const QString componentName = Cp1251::decode(reader.ReadStr());
+    RequireWin1251(componentName);
+    component->setObjectName(componentName);
 
     // Extra values first, as the server looks a name up among them before the published ones.
     const QList<const TStreamedValue *> extras = type->AllExtras();

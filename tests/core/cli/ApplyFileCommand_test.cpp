@@ -82,7 +82,7 @@ TEST_F(CliApplyFileTest, ARunOfAnotherDeskRefusesTheFile)
     const TRunLock otherDesk(*db);
     const auto [code, out, err] = Apply(QStringLiteral("fix.FXC"));
     EXPECT_EQ(code, 1);
-    EXPECT_EQ(err, TRunLock::HeldMessage() + QLatin1Char('\n'));
+    EXPECT_TRUE(err.endsWith(TRunLock::HeldMessage() + QLatin1Char('\n'))) << err.toStdString();
     EXPECT_FALSE(out.contains(QStringLiteral("OK!")));
     EXPECT_EQ(db->GetValue(QStringLiteral("SELECT COUNT(*) FROM ACTION_REQUEST")).toInt(), 0);
     EXPECT_EQ(db->GetValue(QStringLiteral("SELECT COUNT(*) FROM NZOK_UPDATE_FIX")).toInt(), 0);

@@ -56,6 +56,8 @@ TEST(LineFile, WritesLinesInBothModes)
     TLogFile reopened(name, false);
     reopened.WriteLine(QString());
     EXPECT_EQ(ReadFileBytes(name), Cp1251::encode(QStringLiteral("Начало\r\nред\r\n\r\n")));
-    EXPECT_THROW(reopened.WriteLine(QStringLiteral("★")), EConvertError);
+    // A character the code page lacks never stops a log: it is written visibly.
+    reopened.WriteLine(QStringLiteral("папка ★"));
+    EXPECT_EQ(ReadFileBytes(name), Cp1251::encode(QStringLiteral("Начало\r\nред\r\n\r\nпапка <U+2605>\r\n")));
     EXPECT_THROW(TLogFile(dir.path() + QStringLiteral("/no/such/folder.log"), true), EKCentralError);
 }

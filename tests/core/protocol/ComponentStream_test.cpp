@@ -245,6 +245,11 @@ TEST(ComponentStreamTest, BrokenStreamsAreClearErrors)
         {"unknown tag", sendFile + Str("PacketFileName") + Hex("ee 00") + End(), "PacketFileName"},
         {"child components", sendFile + Hex("00") + Str("TPharmServerCommand") + Str({}) + End() + Hex("00"),
          "TPharmServerSendFileCommand"},
+        // A text Windows-1251 cannot hold would give a record that is never written again.
+        {"UTF-16 text beyond Windows-1251", sendFile + Str("PacketFileName") + Hex("12 01 00 00 00 45 72") + End(),
+         "PacketFileName"},
+        {"UTF-8 text beyond Windows-1251", sendFile + Str("PacketFileName") + Hex("14 03 00 00 00 e2 98 85") + End(),
+         "PacketFileName"},
     };
     for (const Case &c : cases) {
         try {

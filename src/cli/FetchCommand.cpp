@@ -1,0 +1,81 @@
+#include "CliCommands.h"
+
+#include "CliUpdateFolder.h"
+#include "updates/InternetUpdates.h"
+#include "updates/UpdateFileNames.h"
+#include "updates/UpdateFolderListing.h"
+
+#include <cstdio>
+
+// "fetch [--apply]": updates from the Internet as the main window's "От
+// Интернет" runs them, without windows: the status texts, the files being
+// downloaded and the boxes are printed, then the download folder and its
+// listed files ("state letter TAB file name"). With "--apply" the new files
+// are applied through the apply run. Exit code 0 when everything went well
+// (also when the server had nothing new), 1 otherwise, 2 when the database
+// cannot be reached.
+namespace {
+
+void PrintLine(std::FILE *stream, const QString &text)
+{
+    std::fputs((text + QLatin1Char('\n')).toUtf8().constData(), stream);
+    std::fflush(stream);
+}
+
+// The download window on the terminal: each file's caption, and its size once it is complete.
+class ConsoleDownloadWindow : public IDownloadWindow
+{
+public:
+    void ShowWindow() override {}
+    void HideWindow() override {}
+    void ShowFileName(const QString &text) override { PrintLine(stdout, QStringLiteral("Сваляне на файл ") + text); }
+    void SetAllowClose(bool) override {}
+    void SetTransferred(qint64 received, qint64 total) override
+    {
+        if (received == total)
+            PrintLine(stdout, QStringLiteral("  %1 байта").arg(received));
+    }
+};
+
+} // namespace
+
+int RunFetchCommand(const CliContext &context)
+{
+    const bool apply = context.args == QStringList{QStringLiteral("--apply")};
+    if (!context.args.isEmpty() && !apply) {
+        std::fputs("usage: kcentral-cli fetch [--apply]\n", stderr);
+        return 64;
+    }
+    CliUpdateFolder folder(context);
+    CliSession &session = folder.session;
+    if (!session.Connect())
+        return 2;
+    folder.manager.DB = session.db.get();
+
+    ConsoleDownloadWindow window;
+    TInternetUpdates updates(*session.db, folder.manager, session.options->AppDir, session.ui, window);
+    bool listed = false;
+    const QString downloadFolder = updates.Execute([&](const QString &downloaded) {
+        folder.manager.ScanDir = downloaded;
+        listed = ListUpdateFolder(folder.manager, folder.list, *session.db, session.ui, false);
+    });
+    if (!updates.LastDownloadError().isEmpty())
+        PrintLine(stderr, updates.LastDownloadError());
+    if (updates.FoundNothingNew())
+        return 0;
+    if (downloadFolder.isEmpty() || !listed)
+        return 1;
+
+    PrintLine(stdout, QStringLiteral("Файловете са свалени в ") + downloadFolder);
+    for (int i = 0; i < folder.manager.Count(); ++i)
+        PrintLine(stdout, folder.list.Rows()[i].MustApply + QLatin1Char('\t') +
+                              FileNameOf(folder.manager.Items(i).FileName));
+    if (!apply)
+        return 0;
+    const QList<int> positions = folder.list.SelectedPositions();
+    if (positions.isEmpty()) {
+        PrintLine(stderr, QStringLiteral("Няма файлове за прилагане."));
+        return 1;
+    }
+    return folder.ApplyRun(positions);
+}
