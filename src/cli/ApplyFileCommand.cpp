@@ -22,15 +22,6 @@
 // are printed; an error goes to the error stream with exit code 1.
 // "--dry-run" applies it as a dry run (DryRun.h) and prints what it would
 // raise ("--format text|json"); a real apply prints it when "--format" is given.
-namespace {
-
-void PrintLine(std::FILE *stream, const QString &text)
-{
-    std::fputs((text + QLatin1Char('\n')).toUtf8().constData(), stream);
-}
-
-} // namespace
-
 int RunApplyFileCommand(const CliContext &context)
 {
     QStringList args = context.args;

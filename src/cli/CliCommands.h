@@ -23,3 +23,5 @@ int RunPackCommand(const CliContext &context);
 int RunUnpackCommand(const CliContext &context);
 int RunFetchCommand(const CliContext &context);
 int RunEnvCommand(const CliContext &context);
+int RunSqlSendCommand(const CliContext &context);
+int RunSqlPackCommand(const CliContext &context);

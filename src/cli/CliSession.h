@@ -6,6 +6,7 @@
 #include "foundation/ConsoleOperator.h"
 #include "foundation/ServicesData.h"
 
+#include <cstdio>
 #include <memory>
 
 // What a database subcommand of the console front end needs: the
@@ -26,3 +27,6 @@ struct CliSession
     TConsoleOperator ui;
     std::unique_ptr<TDMBase> db;
 };
+
+// Writes `text` and a line break to `stream` in UTF-8.
+void PrintLine(std::FILE *stream, const QString &text);

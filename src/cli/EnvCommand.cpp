@@ -17,11 +17,6 @@ int Usage()
     return 64;
 }
 
-void PrintLine(std::FILE *stream, const QString &text)
-{
-    std::fputs((text + QLatin1Char('\n')).toUtf8().constData(), stream);
-}
-
 } // namespace
 
 int RunEnvCommand(const CliContext &context)

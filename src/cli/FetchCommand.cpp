@@ -1,4 +1,5 @@
 #include "CliCommands.h"
+#include "CliSession.h"
 
 #include "CliUpdateFolder.h"
 #include "updates/InternetUpdates.h"
@@ -15,12 +16,6 @@
 // (also when the server had nothing new), 1 otherwise, 2 when the database
 // cannot be reached.
 namespace {
-
-void PrintLine(std::FILE *stream, const QString &text)
-{
-    std::fputs((text + QLatin1Char('\n')).toUtf8().constData(), stream);
-    std::fflush(stream);
-}
 
 // The download window on the terminal: each file's caption, and its size once it is complete.
 class ConsoleDownloadWindow : public IDownloadWindow

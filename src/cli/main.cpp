@@ -27,7 +27,12 @@ void PrintUsage()
                "  unpack CONTAINER FOLDER       extract a container of the update server into FOLDER\n"
                "  fetch [--apply]               download the update server's new files (and apply them)\n"
                "  env get NAME [DEFAULT]        print a central environment variable\n"
-               "  env set NAME VALUE            store a central environment variable\n",
+               "  env set NAME VALUE            store a central environment variable\n"
+               "  sql-send --mysql FILE --firebird FILE [--dest ID] [--remark TEXT]\n"
+               "  sql-send --csf FILE [--remark TEXT]\n"
+               "                                raise a system operation with the two scripts\n"
+               "  sql-pack --mysql FILE --firebird FILE --dest ID OUT.csf\n"
+               "                                write the two scripts into a dual-SQL file\n",
                stderr);
 }
 
@@ -63,6 +68,8 @@ int main(int argc, char **argv)
         {QStringLiteral("unpack"), RunUnpackCommand},
         {QStringLiteral("fetch"), RunFetchCommand},
         {QStringLiteral("env"), RunEnvCommand},
+        {QStringLiteral("sql-send"), RunSqlSendCommand},
+        {QStringLiteral("sql-pack"), RunSqlPackCommand},
     };
     const auto command = commands.find(args.takeFirst());
     if (command == commands.end()) {

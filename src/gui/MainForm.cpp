@@ -4,7 +4,9 @@
 #include "GaugeStatusBar.h"
 #include "NZOKUpdateProcessForm.h"
 #include "QtMessageBox.h"
+#include "SQLEditorForm.h"
 #include "UpdateFileListModel.h"
+#include "WindowHelpers.h"
 #include "db/DMBase.h"
 #include "foundation/AppOptions.h"
 #include "foundation/ApplicationTitle.h"
@@ -75,21 +77,12 @@ QAction *TMainForm::MakeAction(const QString &name, const QString &caption, void
 
 QPushButton *TMainForm::MakeButton(QWidget *parent, QAction *action)
 {
-    auto *button = new QPushButton(action->text(), parent);
-    button->setObjectName(QStringLiteral("btn") + action->objectName().mid(2));
-    button->setEnabled(action->isEnabled());
-    button->setToolTip(action->toolTip());
-    connect(button, &QPushButton::clicked, action, &QAction::trigger);
-    connect(action, &QAction::changed, button, [button, action] {
-        button->setEnabled(action->isEnabled());
-        button->setVisible(action->isVisible());
-    });
-    return button;
+    return MakeActionButton(parent, action);
 }
 
 void TMainForm::CreateLayout()
 {
-    acSQLEditor = MakeAction(QStringLiteral("acSQLEditor"), QStringLiteral("SQL редактор"), nullptr);
+    acSQLEditor = MakeAction(QStringLiteral("acSQLEditor"), QStringLiteral("SQL редактор"), &TMainForm::acSQLEditorExecute);
     acBrowseFolder = MakeAction(QStringLiteral("acBrowseFolder"), QStringLiteral("Посочи файл"),
                                 &TMainForm::acBrowseFolderExecute);
     acFromFloppy = MakeAction(QStringLiteral("acFromFloppy"), QStringLiteral("От дискета"), &TMainForm::acFromFloppyExecute);
@@ -158,13 +151,7 @@ void TMainForm::CreateLayout()
 
 void TMainForm::Guarded(const std::function<void()> &handler)
 {
-    try {
-        handler();
-    } catch (const EKCentralError &e) {
-        ShowError(*this, e.message());
-    } catch (const std::exception &e) {
-        ShowError(*this, QString::fromUtf8(e.what()));
-    }
+    ShowErrorsOf(*this, handler);
 }
 
 TMsgDlgBtn TMainForm::ShowMessageBox(const QString &text, TMsgDlgType type, TMsgDlgButtons buttons)
@@ -204,4 +191,10 @@ void TMainForm::ShowStatus(const QString &text)
 void TMainForm::ProcessMessages()
 {
     QCoreApplication::processEvents();
+}
+
+void TMainForm::acSQLEditorExecute()
+{
+    TSQLEditorForm editor(m_options, this);
+    editor.ShowEditor();
 }

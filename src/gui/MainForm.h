@@ -62,6 +62,8 @@ public:
     // Downloads the update server's new files and lists them (MainFormInternet.cpp).
     void acFromInternetExecute();
     void acBrowseFolderExecute();
+    // Opens the SQL editor on a connection of its own.
+    void acSQLEditorExecute();
     // The single-file apply behind acBrowseFolder, once a file was chosen.
     void ApplySingleFile(const QString &fileName);
 

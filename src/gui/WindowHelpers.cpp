@@ -1,6 +1,8 @@
 #include "WindowHelpers.h"
 
+#include <QAction>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
 #include <QWidget>
 
@@ -28,4 +30,18 @@ void CentreOnWindow(QWidget &window, const QWidget *owner)
     }
     const QWidget *ownerWindow = owner->window();
     window.move(ownerWindow->frameGeometry().center() - window.rect().center());
+}
+
+QPushButton *MakeActionButton(QWidget *parent, QAction *action)
+{
+    auto *button = new QPushButton(action->text(), parent);
+    button->setObjectName(QStringLiteral("btn") + action->objectName().mid(2));
+    button->setEnabled(action->isEnabled());
+    button->setToolTip(action->toolTip());
+    QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
+    QObject::connect(action, &QAction::changed, button, [button, action] {
+        button->setEnabled(action->isEnabled());
+        button->setVisible(action->isVisible());
+    });
+    return button;
 }

@@ -2,6 +2,8 @@
 
 #include <Qt>
 
+class QAction;
+class QPushButton;
 class QWidget;
 
 // Frame and placement of the secondary windows.
@@ -15,3 +17,7 @@ void CentreOnDesktop(QWidget &window);
 
 // Moves `window` to the middle of `owner`, or of the desktop without one.
 void CentreOnWindow(QWidget &window, const QWidget *owner);
+
+// A push button of `parent` that triggers `action`, named "btn" + the action's
+// name without its "ac", with the action's caption, hint and state.
+QPushButton *MakeActionButton(QWidget *parent, QAction *action);

@@ -1,3 +1,4 @@
+#include "FileDialogDriver.h"
 #include "ModalBoxWatcher.h"
 #include "NZOKUpdateProcessForm.h"
 #include "PendingEvents.h"
@@ -21,43 +22,6 @@
 namespace {
 
 const QString kSaveError = QStringLiteral("ГРЕШКА ПРИ ЗАПИСВАНЕ НА ФАЙЛА!");
-
-// Answers the save dialog once it is open: `examine` sees it, then `fileName`
-// is chosen (the dialog is cancelled when it is empty).
-class SaveDialogDriver
-{
-public:
-    SaveDialogDriver(QString fileName, std::function<void(QFileDialog &)> examine)
-        : m_fileName(std::move(fileName)), m_examine(std::move(examine))
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { Poll(); });
-        m_timer.start(10);
-    }
-    bool answered = false;
-
-private:
-    void Poll()
-    {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible() || answered)
-            return;
-        answered = true;
-        m_examine(*dialog);
-        if (m_fileName.isEmpty()) {
-            dialog->reject();
-            return;
-        }
-        // As the operator does: goes to the folder and types the name.
-        const QFileInfo file(m_fileName);
-        dialog->setDirectory(file.path());
-        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(file.fileName());
-        static_cast<QDialog *>(dialog)->accept(); // public as a QDialog
-    }
-
-    QString m_fileName;
-    std::function<void(QFileDialog &)> m_examine;
-    QTimer m_timer;
-};
 
 } // namespace
 
@@ -212,7 +176,7 @@ TEST(NZOKUpdateProcessForm, SaveDialogOffersLogFileInThePreviousFolderOffTop)
     bool onTopWhileOpen = true;
     QString offeredName;
     QString filter;
-    SaveDialogDriver first(dir.filePath(QStringLiteral("run1")), [&](QFileDialog &dialog) {
+    FileDialogDriver first(dir.filePath(QStringLiteral("run1")), [&](QFileDialog &dialog) {
         onTopWhileOpen = form.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
         offeredName = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->text();
         filter = dialog.nameFilters().value(0);
@@ -230,7 +194,7 @@ TEST(NZOKUpdateProcessForm, SaveDialogOffersLogFileInThePreviousFolderOffTop)
     // The next save starts in the folder of the previous file; a cancelled
     // dialog writes nothing and still puts the window back on top.
     QString startFolder;
-    SaveDialogDriver second(QString(), [&](QFileDialog &dialog) { startFolder = dialog.directory().absolutePath(); });
+    FileDialogDriver second(QString(), [&](QFileDialog &dialog) { startFolder = dialog.directory().absolutePath(); });
     form.acSaveLogExecute();
     ASSERT_TRUE(second.answered);
     EXPECT_EQ(startFolder, QDir(dir.path()).absolutePath());

@@ -5,7 +5,6 @@
 #include "ActualizationKinds.h"
 #include "business/SQLDataPack.h"
 #include "db/DMBase.h"
-#include "foundation/Errors.h"
 #include "foundation/PrintfFormat.h"
 
 namespace {
@@ -38,13 +37,7 @@ void TActualizationNZOK::FlushStatements()
 {
     if (m_pharmacySQL.isEmpty() && m_centralSQL.isEmpty())
         return;
-    TSQLDataPack pack(m_db, m_options);
-    pack.SetID(0);
-    pack.SQLFB = m_pharmacySQL;
-    pack.SQLMy = m_centralSQL;
-    QString error;
-    if (!TNomenclatureObject::CreateActionRequest(pack, QStringLiteral("акт.НЗОК - сис.операции"), 0, error))
-        throw EKCentralError(QStringLiteral("Грешка при създаване на заявка за системна операция \r\n") + error);
+    RaiseSystemOperation(m_db, m_options, m_pharmacySQL, m_centralSQL, QStringLiteral("акт.НЗОК - сис.операции"), 0);
     ResetStatements(false);
 }
 

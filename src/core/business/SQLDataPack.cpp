@@ -4,8 +4,10 @@
 #include "ValueStream.h"
 #include "db/DMBase.h"
 #include "foundation/AppOptions.h"
+#include "foundation/Errors.h"
 #include "foundation/FileUtils.h"
 #include "foundation/PrintfFormat.h"
+#include "foundation/TextFields.h"
 #include "foundation/TextLinesFile.h"
 #include "foundation/VariantHelpers.h"
 #include "foundation/XmlTags.h"
@@ -13,15 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <algorithm>
-
 namespace {
-
-// True when `text` holds nothing but blanks and control characters.
-bool IsBlank(const QString &text)
-{
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= u' '; });
-}
 
 QString TextOf(const QVariant &value)
 {
@@ -148,11 +142,11 @@ bool TSQLDataPack::SaveToDB(QString &errorText)
     try {
         for (qsizetype limit = text.indexOf(kStatementLimit); limit >= 0; limit = text.indexOf(kStatementLimit)) {
             const QString piece = text.left(limit);
-            if (!IsBlank(piece))
+            if (!IsBlankText(piece))
                 DM().ExecSQL(piece);
             text = text.mid(limit + kStatementLimit.size());
         }
-        if (!IsBlank(text))
+        if (!IsBlankText(text))
             DM().ExecSQL(text);
         return true;
     } catch (const std::exception &e) {
@@ -174,4 +168,17 @@ void TSQLDataPack::WriteToStream(IValueWriter &writer) const
     writer.WriteString(Remark);
     WriteLines(writer, SQLFB);
     WriteLines(writer, SQLMy);
+}
+
+qint32 RaiseSystemOperation(TDMBase &dm, const TOptions &options, const QStringList &firebird,
+                            const QStringList &mySQL, const QString &remark, qint32 destPharmID)
+{
+    TSQLDataPack pack(dm, options);
+    pack.SetID(0); // an update request: raising it does not run the central script
+    pack.SQLFB = firebird;
+    pack.SQLMy = mySQL;
+    QString error;
+    if (!TNomenclatureObject::CreateActionRequest(pack, remark, destPharmID, error))
+        throw EKCentralError(QStringLiteral("Грешка при създаване на заявка за системна операция \r\n") + error);
+    return pack.ActionRequestID;
 }

@@ -48,3 +48,10 @@ public:
     QStringList SQLFB; // Firebird script for the pharmacies
     QStringList SQLMy; // MySQL script for the central database
 };
+
+// Raises a system operation with these scripts for `destPharmID` (0: every
+// pharmacy) and answers the new request's number. The central script is not
+// run here. A failed request raises EKCentralError "Грешка при създаване на
+// заявка за системна операция " CR LF and the reason.
+qint32 RaiseSystemOperation(TDMBase &dm, const TOptions &options, const QStringList &firebird,
+                            const QStringList &mySQL, const QString &remark, qint32 destPharmID);

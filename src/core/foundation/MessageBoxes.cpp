@@ -86,6 +86,17 @@ bool Confirm(IOperatorInterface &ui, const QString &text, TMsgDlgType type)
     return ui.ShowMessageBox(ConfirmationText(text), type, TMsgDlgBtn::mbYes | TMsgDlgBtn::mbNo) == TMsgDlgBtn::mbYes;
 }
 
+void ShowErrorsOf(IOperatorInterface &ui, const std::function<void()> &handler)
+{
+    try {
+        handler();
+    } catch (const EKCentralError &e) {
+        ShowError(ui, e.message());
+    } catch (const std::exception &e) {
+        ShowError(ui, QString::fromUtf8(e.what()));
+    }
+}
+
 void CheckProgressPercent(int percent)
 {
     if (percent < 0 || percent > 100)

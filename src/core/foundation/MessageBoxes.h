@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <QString>
 
+#include <functional>
+
 class IOperatorInterface;
 
 // The dialog types of the system's message boxes.
@@ -54,3 +56,7 @@ TMsgDlgBtn ShowErrorFmt(IOperatorInterface &ui, const QString &format, const QVa
 
 // Asks a yes/no question; true when the operator chose Yes.
 bool Confirm(IOperatorInterface &ui, const QString &text, TMsgDlgType type = TMsgDlgType::mtConfirmation);
+
+// Runs an action handler; an error it raises is shown in an error box instead
+// of passing on (the default error handling of the windows).
+void ShowErrorsOf(IOperatorInterface &ui, const std::function<void()> &handler);

@@ -1,5 +1,7 @@
 #include "TextFields.h"
 
+#include <algorithm>
+
 void SplitQuoted(const QString &text, QStringList &list, const QString &separators, bool clear)
 {
     if (clear)
@@ -48,4 +50,9 @@ QString StripTrailing(const QString &text, QChar ch)
     while (end > 0 && text.at(end - 1) == ch)
         --end;
     return text.left(end);
+}
+
+bool IsBlankText(const QString &text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= u' '; });
 }

@@ -17,3 +17,7 @@ QStringList SplitQuotedToList(const QString &text, const QString &separators);
 
 // `text` without every trailing occurrence of `ch`.
 QString StripTrailing(const QString &text, QChar ch);
+
+// True when `text` holds nothing but blanks and control characters (what
+// trimming both ends would leave empty).
+bool IsBlankText(const QString &text);

@@ -24,7 +24,7 @@ QStringList SplitTextLines(const QString &text)
     return lines;
 }
 
-QStringList LoadTextLines(const QString &fileName)
+QString LoadTextFile(const QString &fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
@@ -32,7 +32,12 @@ QStringList LoadTextLines(const QString &fileName)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw EKCentralError(QStringLiteral("Грешка при четенето на файла „%1“: %2").arg(fileName, file.errorString()));
-    return SplitTextLines(Cp1251::decode(bytes));
+    return Cp1251::decode(bytes);
+}
+
+QStringList LoadTextLines(const QString &fileName)
+{
+    return SplitTextLines(LoadTextFile(fileName));
 }
 
 void SaveTextLines(const QString &fileName, const QStringList &lines)

@@ -9,6 +9,9 @@
 // very end does not start another line, and an empty text has no lines.
 QStringList SplitTextLines(const QString &text);
 
+// The whole text of the file `fileName`. A file that cannot be read raises EKCentralError.
+QString LoadTextFile(const QString &fileName);
+
 // The lines of the file `fileName`. A file that cannot be read raises EKCentralError.
 QStringList LoadTextLines(const QString &fileName);
 

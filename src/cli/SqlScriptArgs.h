@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class TDMBase;
+
+// The arguments of the system-operation subcommands "sql-send" and "sql-pack":
+// "--mysql FILE", "--firebird FILE", "--csf FILE", "--dest ID", "--remark TEXT"
+// and at most one plain argument.
+struct SqlScriptArgs
+{
+    QString mySQLFile;
+    QString firebirdFile;
+    QString csfFile;
+    QString dest; // as typed; empty when not given
+    QString remark;
+    QString plain;
+
+    // False on an unknown option, an option without its value or a second plain argument.
+    bool Parse(const QStringList &args);
+};
+
+// The lines of a script file (Windows-1251); a missing file raises EKCentralError.
+QStringList ReadScriptFile(const QString &fileName);
+
+// The destination key whose decimal text is `dest` (0 is every pharmacy);
+// a pharmacy the chain does not have raises EKCentralError.
+int DestinationKey(TDMBase &db, const QString &dest);
