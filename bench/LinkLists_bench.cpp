@@ -20,6 +20,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
@@ -74,6 +75,19 @@ const ListKind kKinds[] = {
      [](int i) { return Chain::Mkb(i) + QStringLiteral("|Заболяване „%1“|%2").arg(i).arg(i % 2); }},
 };
 
+// Writes a list of `records` generated records of `kind` into the folder
+// "in" of the chain's program folder; answers the file's path.
+QString WriteGeneratedList(Chain &chain, const ListKind &kind, int records)
+{
+    QStringList lines;
+    for (int i = 0; i < records; ++i)
+        lines << kind.record(i);
+    const QString file = chain.database->AppDir() + QStringLiteral("/in/") + QLatin1String(kind.fileName);
+    QDir().mkpath(chain.database->AppDir() + QStringLiteral("/in"));
+    WriteFileBytes(file, Cp1251::encode(lines.join(QStringLiteral("\r\n"))));
+    return file;
+}
+
 // Applies a generated list of state.range(1) records of kKinds[state.range(0)];
 // then raises the same number of requests with the same statements alone.
 void BM_ListEndToEnd(benchmark::State &state)
@@ -85,13 +99,7 @@ void BM_ListEndToEnd(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         Chain chain(records);
-        QStringList lines;
-        for (int i = 0; i < records; ++i)
-            lines << kind.record(i);
-        const QString file = chain.database->AppDir() + QStringLiteral("/in/") + QLatin1String(kind.fileName);
-        QDir().mkpath(chain.database->AppDir() + QStringLiteral("/in"));
-        WriteFileBytes(file, Cp1251::encode(lines.join(QStringLiteral("\r\n"))));
-        lines.clear();
+        const QString file = WriteGeneratedList(chain, kind, records);
         RecordingOperator ui;
         TActualizationNZOK engine(*chain.db, *chain.options, ui);
         const qint64 questionsBefore = chain.Questions();
@@ -157,12 +165,7 @@ void BM_DryRunAgainstRealRun(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         Chain chain(records);
-        QStringList lines;
-        for (int i = 0; i < records; ++i)
-            lines << kind.record(i);
-        const QString scan = chain.database->AppDir() + QStringLiteral("/in/");
-        QDir().mkpath(scan);
-        WriteFileBytes(scan + QLatin1String(kind.fileName), Cp1251::encode(lines.join(QStringLiteral("\r\n"))));
+        const QString scan = QFileInfo(WriteGeneratedList(chain, kind, records)).absolutePath();
         RecordingOperator ui;
         SilentLog log;
         TNZOKFilesManager manager(*chain.options, ui);

@@ -13,19 +13,6 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 
-namespace {
-
-QStringList FirstColumnTexts(TDMBase &db, const QString &sql)
-{
-    QSqlQuery query = db.OpenQuery(sql);
-    QStringList texts;
-    while (query.next())
-        texts << query.value(0).toString();
-    return texts;
-}
-
-} // namespace
-
 TDryRun::TDryRun(TDMBase &db, const TOptions &options, const QList<TNZOKUpdateKind> &kinds) : m_db(db)
 {
     m_folder = CreateTimeStampFolder(GetTempFolder(QDir::tempPath() + QLatin1Char('/')), QStringLiteral("dry_"));
@@ -49,13 +36,14 @@ TDryRun::TDryRun(TDMBase &db, const TOptions &options, const QList<TNZOKUpdateKi
             }
             m_copies.append({copy, aside});
         }
-        const QStringList tables = FirstColumnTexts(
-            m_db, QStringLiteral("SELECT T.TABLE_NAME FROM information_schema.TABLES T JOIN information_schema.COLUMNS C ON "
+        QSqlQuery tables = m_db.OpenQuery(
+            QStringLiteral("SELECT T.TABLE_NAME FROM information_schema.TABLES T JOIN information_schema.COLUMNS C ON "
                            "C.TABLE_SCHEMA = T.TABLE_SCHEMA AND C.TABLE_NAME = T.TABLE_NAME AND C.COLUMN_NAME = 'ID' "
                            "WHERE T.TABLE_SCHEMA = DATABASE() AND T.TABLE_TYPE = 'BASE TABLE' AND T.ENGINE <> 'InnoDB'"));
-        for (const QString &table : tables)
-            m_untransacted.append(
-                {table, m_db.GetValue(QStringLiteral("SELECT COALESCE(MAX(ID), 0) FROM `%1`").arg(table)).toLongLong()});
+        while (tables.next())
+            m_untransacted.append({tables.value(0).toString(), 0});
+        for (auto &[table, lastID] : m_untransacted)
+            lastID = m_db.GetValue(QStringLiteral("SELECT COALESCE(MAX(ID), 0) FROM `%1`").arg(table)).toLongLong();
         m_db.BeginDryRun(scripts);
     } catch (...) {
         DeleteFolderTree(m_folder);

@@ -168,6 +168,15 @@ struct ListCase
     bool oldFormat;
 };
 
+// The demonstration drug list: AF101 and CF201 as stored, AF102 with a new
+// reimbursement, CF205 new (with a new producer); the other drugs drop out.
+const char *const kDemoDrugs =
+    "A10BA02|Metformin|AF101|Метформин Софарма|Софарма АД|500 mg|табл.|30|ТАБЛЕТКА|1|1|0|101|0|3.08|0|1\r\n"
+    "A10BB09|Gliclazide|AF102|Диабетон MR|Берлин-Хеми АГ|60 mg|табл.|60|ТАБЛЕТКА|1|1|0|102|0|7.20|0|0\r\n"
+    "C09AA02|Enalapril|CF201|Еналаприл Актавис|Актавис ЕАД|10 mg|табл.|20|ТАБЛЕТКА|1|1|0|201|0|1.58|0|1\r\n"
+    "C07AB07|Bisoprolol|CF205|Бисопролол Тева|Тева Фармасютикълс България ЕООД|5 mg|табл.|30|ТАБЛЕТКА|1|1|0|205|0|2.40|0|1\r\n"
+    "EOF\r\n";
+
 class DryRunOfEachList : public DryRunTest, public ::testing::WithParamInterface<ListCase>
 {};
 
@@ -218,6 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"PrescriptionTypes", ukDrugPrescriptionType, "DRUG-PRESC-15-03-2011.DPU", "AF101|1\r\nCF201|2\r\n", false},
         ListCase{"PatientAges", ukDrugPatientAge, "DRUG-AGE-15-03-2011.DAU", "AF101|18|1200\r\nCF201|1|0\r\n", false},
         ListCase{"Diseases", ukDiseases, "MKBPHARM-15-03-2011.NIU", "E11|Диабет|1\r\nZ99|Ново заболяване|0\r\n", false},
+        ListCase{"Drugs", ukDrugs, "DRUGS-15-03-2011.NDU", kDemoDrugs, false},
         ListCase{"Suppliers", ukSuppliers, "STICKERS-15-03-2011.DDU",
                  "1|Софарма Трейдинг АД|01\r\n2|Нов доставчик ООД|NN\r\n", false}),
     [](const ::testing::TestParamInfo<ListCase> &info) { return std::string(info.param.name); });
@@ -280,4 +290,24 @@ TEST_F(DryRunTest, RefusedWhileAnotherRunHoldsTheLock)
     EXPECT_EQ(ui.boxes.first().text, TRunLock::HeldMessage());
     EXPECT_TRUE(log.lines.isEmpty());
     EXPECT_TRUE(Take() == before);
+}
+
+// The drug list's summary: the new drug with its name, the changed drug with
+// its changed fields, the drugs that drop out; the new producer by name.
+TEST_F(DryRunTest, TheDrugListSummaryTellsTheDrugChanges)
+{
+    Put(QStringLiteral("DRUGS-15-03-2011.NDU"), QString::fromUtf8(kDemoDrugs));
+    TRunSummary summary;
+    ASSERT_EQ(DryRun(ListAll(), summary), QString());
+    const TFileSummary &file = summary.files.first();
+    ASSERT_TRUE(file.drugs.has_value());
+    const TDrugChanges &drugs = *file.drugs;
+    ASSERT_EQ(drugs.added.size(), 1) << summary.Text().toStdString();
+    EXPECT_TRUE(drugs.added.first().startsWith(QStringLiteral("CF205 "))) << drugs.added.first().toStdString();
+    EXPECT_TRUE(drugs.changed.value(QStringLiteral("AF102")).contains(QStringLiteral("REINBURSEMENT")))
+        << summary.Text().toStdString();
+    EXPECT_FALSE(drugs.changed.contains(QStringLiteral("AF101")));
+    EXPECT_TRUE(drugs.deactivated.contains(QStringLiteral("CF202")));
+    EXPECT_FALSE(drugs.deactivated.contains(QStringLiteral("AF101")));
+    EXPECT_TRUE(file.newProducers.contains(QStringLiteral("Тева Фармасютикълс България ЕООД"))) << summary.Text().toStdString();
 }
