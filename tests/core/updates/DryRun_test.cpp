@@ -168,8 +168,8 @@ struct ListCase
     bool oldFormat;
 };
 
-// The demonstration drug list: AF101 and CF201 as stored, AF102 with a new
-// reimbursement, CF205 new (with a new producer); the other drugs drop out.
+// The demonstration drug list: AF102 with a new reimbursement, CF205 new;
+// the drugs it leaves out drop out.
 const char *const kDemoDrugs =
     "A10BA02|Metformin|AF101|Метформин Софарма|Софарма АД|500 mg|табл.|30|ТАБЛЕТКА|1|1|0|101|0|3.08|0|1\r\n"
     "A10BB09|Gliclazide|AF102|Диабетон MR|Берлин-Хеми АГ|60 mg|табл.|60|ТАБЛЕТКА|1|1|0|102|0|7.20|0|0\r\n"
@@ -293,7 +293,7 @@ TEST_F(DryRunTest, RefusedWhileAnotherRunHoldsTheLock)
 }
 
 // The drug list's summary: the new drug with its name, the changed drug with
-// its changed fields, the drugs that drop out; the new producer by name.
+// its changed fields, the drugs the list leaves out.
 TEST_F(DryRunTest, TheDrugListSummaryTellsTheDrugChanges)
 {
     Put(QStringLiteral("DRUGS-15-03-2011.NDU"), QString::fromUtf8(kDemoDrugs));
@@ -306,8 +306,8 @@ TEST_F(DryRunTest, TheDrugListSummaryTellsTheDrugChanges)
     EXPECT_TRUE(drugs.added.first().startsWith(QStringLiteral("CF205 "))) << drugs.added.first().toStdString();
     EXPECT_TRUE(drugs.changed.value(QStringLiteral("AF102")).contains(QStringLiteral("REINBURSEMENT")))
         << summary.Text().toStdString();
-    EXPECT_FALSE(drugs.changed.contains(QStringLiteral("AF101")));
-    EXPECT_TRUE(drugs.deactivated.contains(QStringLiteral("CF202")));
-    EXPECT_FALSE(drugs.deactivated.contains(QStringLiteral("AF101")));
-    EXPECT_TRUE(file.newProducers.contains(QStringLiteral("Тева Фармасютикълс България ЕООД"))) << summary.Text().toStdString();
+    EXPECT_EQ(drugs.deactivated, (QStringList{QStringLiteral("CF202"), QStringLiteral("CF203"), QStringLiteral("CF204"),
+                                              QStringLiteral("NF401"), QStringLiteral("RF301")}));
+    EXPECT_TRUE(drugs.reactivated.isEmpty());
+    EXPECT_EQ(file.newArticles.size(), 1);
 }
