@@ -153,9 +153,11 @@ public:
 };
 
 // The apply run of a generated list of state.range(1) records of
-// kKinds[state.range(0)] through the folder manager: first as a dry run
-// (nothing kept), then for real on the same, unchanged chain. Both make the
-// run's summary; the real run also writes the scripts and syncs them.
+// kKinds[state.range(0)] through the folder manager: a dry run (nothing
+// kept), the real run on the same, unchanged chain, and a second dry run
+// with the caches as warm as the real run had them (dry_to_real compares
+// these two; dry_run_cold_ms is the first). All make the run's summary; the
+// real run also writes the scripts and syncs them.
 void BM_DryRunAgainstRealRun(benchmark::State &state)
 {
     if (!Ready(state))
@@ -174,21 +176,29 @@ void BM_DryRunAgainstRealRun(benchmark::State &state)
         manager.Scan(true);
         TRunSummary dry;
         TRunSummary real;
+        TRunSummary warm;
         QElapsedTimer timer;
         timer.start();
         if (!manager.DryRun({0}, log, dry))
             state.SkipWithError("the dry run was refused");
-        const double dryNs = double(timer.nsecsElapsed());
+        const double coldNs = double(timer.nsecsElapsed());
         timer.start();
         if (!manager.Apply({0}, log, &real))
             state.SkipWithError("the real run was refused");
         const double realNs = double(timer.nsecsElapsed());
-        if (dry.files != real.files)
+        // The requests of the real run are still pending: the chain's tables
+        // and dates are as before, so a second dry run sees the same list.
+        timer.start();
+        if (!manager.DryRun({0}, log, warm))
+            state.SkipWithError("the second dry run was refused");
+        const double dryNs = double(timer.nsecsElapsed());
+        if (dry.files != real.files || warm.files != real.files)
             state.SkipWithError("the dry run's summary differs from the real run's");
         state.ResumeTiming();
 
         state.counters["records"] = records;
         state.counters["requests"] = real.files.value(0).RequestCount();
+        state.counters["dry_run_cold_ms"] = coldNs / 1e6;
         state.counters["dry_run_ms"] = dryNs / 1e6;
         state.counters["real_run_ms"] = realNs / 1e6;
         state.counters["dry_to_real"] = dryNs / realNs;
