@@ -2,7 +2,9 @@
 // pharmacies: a generated list applied end to end (requests and script files
 // included), against the same requests raised alone. Reports wall time, the
 // round trips to the central database per record beyond those of the
-// request writes, the requests raised and the peak memory.
+// request writes, the requests raised and the peak memory. A second
+// benchmark runs the same lists through the folder manager as a dry run and
+// then for real, and reports both times.
 #include "DatabaseBench.h"
 #include "RecordingOperator.h"
 #include "TestDatabase.h"
@@ -11,10 +13,14 @@
 #include "business/SQLDataPack.h"
 #include "db/DMBase.h"
 #include "foundation/Cp1251.h"
+#include "foundation/ProcessLog.h"
 #include "history/HistoryMetadata.h"
+#include "updates/NZOKFilesManager.h"
+#include "updates/RunSummary.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
@@ -69,6 +75,19 @@ const ListKind kKinds[] = {
      [](int i) { return Chain::Mkb(i) + QStringLiteral("|Заболяване „%1“|%2").arg(i).arg(i % 2); }},
 };
 
+// Writes a list of `records` generated records of `kind` into the folder
+// "in" of the chain's program folder; answers the file's path.
+QString WriteGeneratedList(Chain &chain, const ListKind &kind, int records)
+{
+    QStringList lines;
+    for (int i = 0; i < records; ++i)
+        lines << kind.record(i);
+    const QString file = chain.database->AppDir() + QStringLiteral("/in/") + QLatin1String(kind.fileName);
+    QDir().mkpath(chain.database->AppDir() + QStringLiteral("/in"));
+    WriteFileBytes(file, Cp1251::encode(lines.join(QStringLiteral("\r\n"))));
+    return file;
+}
+
 // Applies a generated list of state.range(1) records of kKinds[state.range(0)];
 // then raises the same number of requests with the same statements alone.
 void BM_ListEndToEnd(benchmark::State &state)
@@ -80,13 +99,7 @@ void BM_ListEndToEnd(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         Chain chain(records);
-        QStringList lines;
-        for (int i = 0; i < records; ++i)
-            lines << kind.record(i);
-        const QString file = chain.database->AppDir() + QStringLiteral("/in/") + QLatin1String(kind.fileName);
-        QDir().mkpath(chain.database->AppDir() + QStringLiteral("/in"));
-        WriteFileBytes(file, Cp1251::encode(lines.join(QStringLiteral("\r\n"))));
-        lines.clear();
+        const QString file = WriteGeneratedList(chain, kind, records);
         RecordingOperator ui;
         TActualizationNZOK engine(*chain.db, *chain.options, ui);
         const qint64 questionsBefore = chain.Questions();
@@ -133,10 +146,77 @@ void BM_ListEndToEnd(benchmark::State &state)
     }
 }
 
+class SilentLog : public IProcessLog
+{
+public:
+    void AddLine(const QString &) override {}
+};
+
+// The apply run of a generated list of state.range(1) records of
+// kKinds[state.range(0)] through the folder manager: a dry run (nothing
+// kept), the real run on the same, unchanged chain, and a second dry run
+// with the caches as warm as the real run had them (dry_to_real compares
+// these two; dry_run_cold_ms is the first). All make the run's summary; the
+// real run also writes the scripts and syncs them.
+void BM_DryRunAgainstRealRun(benchmark::State &state)
+{
+    if (!Ready(state))
+        return;
+    const ListKind &kind = kKinds[state.range(0)];
+    const int records = int(state.range(1));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Chain chain(records);
+        const QString scan = QFileInfo(WriteGeneratedList(chain, kind, records)).absolutePath();
+        RecordingOperator ui;
+        SilentLog log;
+        TNZOKFilesManager manager(*chain.options, ui);
+        manager.DB = chain.db.get();
+        manager.ScanDir = scan;
+        manager.Scan(true);
+        TRunSummary dry;
+        TRunSummary real;
+        TRunSummary warm;
+        QElapsedTimer timer;
+        timer.start();
+        if (!manager.DryRun({0}, log, dry))
+            state.SkipWithError("the dry run was refused");
+        const double coldNs = double(timer.nsecsElapsed());
+        timer.start();
+        if (!manager.Apply({0}, log, &real))
+            state.SkipWithError("the real run was refused");
+        const double realNs = double(timer.nsecsElapsed());
+        // The requests of the real run are still pending: the chain's tables
+        // and dates are as before, so a second dry run sees the same list.
+        timer.start();
+        if (!manager.DryRun({0}, log, warm))
+            state.SkipWithError("the second dry run was refused");
+        const double dryNs = double(timer.nsecsElapsed());
+        if (dry.files != real.files || warm.files != real.files)
+            state.SkipWithError("the dry run's summary differs from the real run's");
+        state.ResumeTiming();
+
+        state.counters["records"] = records;
+        state.counters["requests"] = real.files.value(0).RequestCount();
+        state.counters["dry_run_cold_ms"] = coldNs / 1e6;
+        state.counters["dry_run_ms"] = dryNs / 1e6;
+        state.counters["real_run_ms"] = realNs / 1e6;
+        state.counters["dry_to_real"] = dryNs / realNs;
+    }
+}
+
 } // namespace
 
 // Kinds: 0 drug-disease links, 1 prescription types, 2 patient ages, 3 diseases.
 BENCHMARK(BM_ListEndToEnd)
+    ->ArgsProduct({{0}, {60000}})
+    ->ArgsProduct({{1, 2, 3}, {20000}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Kinds as above; target: dry_to_real at most 1.2.
+BENCHMARK(BM_DryRunAgainstRealRun)
     ->ArgsProduct({{0}, {60000}})
     ->ArgsProduct({{1, 2, 3}, {20000}})
     ->Iterations(1)

@@ -1,6 +1,8 @@
 #include "CliCommands.h"
 
+#include "CliSummary.h"
 #include "CliUpdateFolder.h"
+#include "foundation/Errors.h"
 
 #include <cstdio>
 
@@ -17,7 +19,8 @@ namespace {
 
 int Usage()
 {
-    std::fputs("usage: kcentral-cli apply FOLDER [--select i,j,...] [--force]\n", stderr);
+    std::fputs("usage: kcentral-cli apply FOLDER [--select i,j,...] [--force] [--dry-run] [--format text|json]\n",
+               stderr);
     return 64;
 }
 
@@ -63,10 +66,15 @@ int RunApplyCommand(const CliContext &context)
 {
     QStringList args = context.args;
     const bool force = args.removeAll(QStringLiteral("--force")) > 0;
+    CliRunOptions runOptions;
+    if (!runOptions.Take(args))
+        return Usage();
     const bool select = args.size() == 3 && args.at(1) == QLatin1String("--select");
     if (args.size() != 1 && !select)
         return Usage();
-    CliUpdateFolder folder(context);
+    CliContext sessionContext = context;
+    sessionContext.operatorToErrors = runOptions.json;
+    CliUpdateFolder folder(sessionContext);
     if (const int refused = folder.Open(args.first()))
         return refused;
 
@@ -88,5 +96,5 @@ int RunApplyCommand(const CliContext &context)
         return 1;
     }
 
-    return folder.ApplyRun(positions);
+    return folder.ApplyRun(positions, runOptions);
 }

@@ -11,6 +11,7 @@ struct CliContext
     QStringList args;        // arguments after the subcommand
     bool assumeYes = false;  // "--yes": confirmations answer Yes
     QString configFile;      // "--config FILE", empty for the INI beside the executable
+    bool operatorToErrors = false; // boxes and progress go to the error stream (the output is a document)
 };
 
 int RunCheckCommand(const CliContext &context);

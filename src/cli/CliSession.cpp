@@ -5,10 +5,12 @@
 
 #include <QCoreApplication>
 
+#include <cstdio>
+
 CliSession::CliSession(const CliContext &context)
     : options(std::make_unique<TOptions>(context.configFile)),
       servicesData(QCoreApplication::applicationFilePath()),
-      ui(context.assumeYes)
+      ui(context.assumeYes, context.operatorToErrors ? stderr : stdout)
 {
     Options = options.get();
     ServicesData = &servicesData;

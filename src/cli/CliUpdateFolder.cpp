@@ -2,6 +2,7 @@
 
 #include "foundation/Errors.h"
 #include "foundation/ProcessLog.h"
+#include "updates/RunSummary.h"
 #include "updates/UpdateFolderListing.h"
 
 #include <QDir>
@@ -14,13 +15,17 @@ namespace {
 class ConsoleProcessLog : public IProcessLog
 {
 public:
+    explicit ConsoleProcessLog(std::FILE *stream) : m_stream(stream) {}
     void AddLine(const QString &text) override
     {
         QString line = text;
         line.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
-        std::fflush(stdout);
+        std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), m_stream);
+        std::fflush(m_stream);
     }
+
+private:
+    std::FILE *m_stream;
 };
 
 } // namespace
@@ -40,16 +45,22 @@ int CliUpdateFolder::Open(const QString &folder)
     return ListUpdateFolder(manager, list, *session.db, session.ui, false) ? 0 : 1;
 }
 
-int CliUpdateFolder::ApplyRun(const QList<int> &positions)
+int CliUpdateFolder::ApplyRun(const QList<int> &positions, const CliRunOptions &options)
 {
-    ConsoleProcessLog log;
+    ConsoleProcessLog log(options.json ? stderr : stdout);
+    TRunSummary summary;
     bool succeeded = false;
     try {
-        succeeded = manager.Apply(positions, log);
-    } catch (const EKCentralError &) {
-        // the process log ends with the error
+        succeeded = options.dryRun ? manager.DryRun(positions, log, summary) : manager.Apply(positions, log, &summary);
+    } catch (const EKCentralError &e) {
+        // the process log ends with the error; a dry run refused at its start logs nothing
+        if (options.dryRun && summary.files.isEmpty())
+            std::fputs((e.message() + QLatin1Char('\n')).toUtf8().constData(), stderr);
     }
+    if (options.dryRun || options.formatGiven)
+        PrintSummary(summary, options);
     // Also after a failed run: its earlier files must not be offered again.
-    ListUpdateFolder(manager, list, *session.db, session.ui, true);
+    if (!options.dryRun)
+        ListUpdateFolder(manager, list, *session.db, session.ui, true);
     return succeeded ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CliSession.h"
+#include "CliSummary.h"
 #include "updates/NZOKFilesManager.h"
 #include "updates/UpdateFileList.h"
 
@@ -19,7 +20,10 @@ struct CliUpdateFolder
     // Applies the entries at `positions` through the apply run, printing
     // each line of the process log, then lists the folder again, silently.
     // Answers 0 when the run succeeded, 1 when it stopped with an error.
-    int ApplyRun(const QList<int> &positions);
+    // With `options.dryRun` the run is a dry run (nothing kept, no listing
+    // again) that prints its summary; a real run prints it when a format
+    // was given. With JSON the log goes to the error stream.
+    int ApplyRun(const QList<int> &positions, const CliRunOptions &options = {});
 
     CliSession session;
     TNZOKFilesManager manager;

@@ -21,6 +21,8 @@ void PrintUsage()
                "  scan FOLDER                   list the update files of FOLDER in apply order\n"
                "  apply FOLDER [--select i,j] [--force]  apply the new files of FOLDER (or the given positions)\n"
                "  apply-file FILE               apply one update file of the kind its name tells\n"
+               "    apply and apply-file take --dry-run (apply, keep nothing, print what it would raise)\n"
+               "    and --format text|json (the summary's form)\n"
                "  pack CONTAINER FILE...        write the files into a container of the update server\n"
                "  unpack CONTAINER FOLDER       extract a container of the update server into FOLDER\n"
                "  fetch [--apply]               download the update server's new files (and apply them)\n"

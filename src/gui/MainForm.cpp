@@ -91,6 +91,8 @@ void TMainForm::CreateLayout()
                                 &TMainForm::acFromInternetExecute);
     acApply = MakeAction(QStringLiteral("acApply"), QStringLiteral("&Прилагане"), &TMainForm::acApplyExecute);
     acApply->setEnabled(false); // nothing listed yet
+    acPreview = MakeAction(QStringLiteral("acPreview"), QStringLiteral("Преглед"), &TMainForm::acPreviewExecute);
+    acPreview->setEnabled(false); // with acApply
     acNZOKHistory =
         MakeAction(QStringLiteral("acNZOKHistory"), QStringLiteral("&История"), &TMainForm::acNZOKHistoryExecute);
 
@@ -125,7 +127,7 @@ void TMainForm::CreateLayout()
     panRight->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto *right = new QVBoxLayout(panRight);
     right->setContentsMargins(0, 0, 0, 0);
-    for (QAction *action : {acFromFloppy, acFromHDD, acFromInternet, acApply, acNZOKHistory})
+    for (QAction *action : {acFromFloppy, acFromHDD, acFromInternet, acApply, acPreview, acNZOKHistory})
         right->addWidget(MakeButton(panRight, action));
     right->addStretch();
     auto *close = new QPushButton(QStringLiteral("&Затвори"), panRight);

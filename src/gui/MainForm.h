@@ -55,6 +55,8 @@ public:
 
     // Action handlers.
     void acApplyExecute();
+    // "Преглед": the apply run of the same files as a dry run, then its summary (MainFormPreview.cpp).
+    void acPreviewExecute();
     void acFromHDDExecute();
     void acFromFloppyExecute();
     // Downloads the update server's new files and lists them (MainFormInternet.cpp).
@@ -101,5 +103,6 @@ private:
     QAction *acFromHDD = nullptr;
     QAction *acFromInternet = nullptr;
     QAction *acApply = nullptr;
+    QAction *acPreview = nullptr;
     QAction *acNZOKHistory = nullptr;
 };

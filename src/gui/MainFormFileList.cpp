@@ -65,6 +65,7 @@ void TMainForm::FillFileList()
 void TMainForm::acMainUpdate()
 {
     acApply->setEnabled(m_hasFilesToApply);
+    acPreview->setEnabled(m_hasFilesToApply);
 }
 
 void TMainForm::acApplyExecute()

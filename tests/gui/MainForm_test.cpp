@@ -41,7 +41,8 @@ TEST(MainForm, LayoutStatusBarAndHistoryWarningOnce)
         ASSERT_NE(panRight, nullptr);
         EXPECT_EQ(ButtonTexts(panRight),
                   (QStringList{QStringLiteral("От дискета"), QStringLiteral("От твърд диск..."), QStringLiteral("От Интернет"),
-                               QStringLiteral("&Прилагане"), QStringLiteral("&История"), QStringLiteral("&Затвори")}));
+                               QStringLiteral("&Прилагане"), QStringLiteral("Преглед"), QStringLiteral("&История"),
+                               QStringLiteral("&Затвори")}));
         EXPECT_FALSE(form.findChild<QPushButton *>(QStringLiteral("btnClose"))->isEnabled());
         EXPECT_EQ(form.findChild<QPushButton *>(QStringLiteral("btnSQLEditor"))->text(), QStringLiteral("SQL редактор"));
         EXPECT_TRUE(form.findChild<QPushButton *>(QStringLiteral("btnBrowseFolder"))->isHidden());

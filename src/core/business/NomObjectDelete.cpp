@@ -1,8 +1,10 @@
 // Deleting a nomenclature object from the central tables, on a connection and
-// in a transaction of its own.
+// in a transaction of its own (the run's connection during a dry run:
+// TSideConnection).
 #include "NomenclatureObject.h"
 
 #include "db/DMBase.h"
+#include "db/SideConnection.h"
 #include "foundation/Errors.h"
 #include "foundation/PrintfFormat.h"
 #include "foundation/ServicesData.h"
@@ -10,11 +12,10 @@
 bool TNomenclatureObject::DeleteFromCentral(qint32 id, qint32 pharmID)
 {
     const QString sender = ClassName();
-    TDMBase connection(&m_options);
-    if (!connection.Connected())
-        throw EDatabaseError(connection.ConnectionErrorMessage());
+    TSideConnection side(DM(), m_options);
+    TDMBase &connection = side.Db();
     try {
-        connection.StartTransaction();
+        side.StartTransaction();
         const QString name = sender.mid(1);
         const QString procedure = QStringLiteral("SP_DELETE_") + name;
         LogMessage(sender, name);
@@ -43,11 +44,11 @@ bool TNomenclatureObject::DeleteFromCentral(qint32 id, qint32 pharmID)
             LogMessage(sender, QStringLiteral("after execute procedure ") + procedure);
             result = answer.value(names.size() - 1).toString() == QLatin1String("T");
         }
-        connection.CommitTransaction();
+        side.CommitTransaction();
         return result;
     } catch (...) {
         try {
-            connection.RollbackTransaction();
+            side.RollbackTransaction();
         } catch (const std::exception &e) {
             LogMessage(sender, QString::fromUtf8(e.what()));
         }

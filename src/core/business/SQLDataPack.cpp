@@ -63,14 +63,20 @@ bool TSQLDataPack::CheckConflicts(bool)
     return true;
 }
 
+QString TSQLDataPack::ScriptFolder() const
+{
+    // A dry run writes its scripts into a private folder of its own.
+    return IncludeTrailingBackslash(DM().IsDryRun() ? DM().DryRunScriptFolder() : GetOptions().SQLCmdFilesFolder);
+}
+
 QString TSQLDataPack::FirebirdScriptFile(qint32 actionRequestID) const
 {
-    return IncludeTrailingBackslash(GetOptions().SQLCmdFilesFolder) + FormatPrintf(QStringLiteral("fb_%d.sql"), {actionRequestID});
+    return ScriptFolder() + FormatPrintf(QStringLiteral("fb_%d.sql"), {actionRequestID});
 }
 
 QString TSQLDataPack::MySQLScriptFile(qint32 actionRequestID) const
 {
-    return IncludeTrailingBackslash(GetOptions().SQLCmdFilesFolder) + FormatPrintf(QStringLiteral("my_%d.sql"), {actionRequestID});
+    return ScriptFolder() + FormatPrintf(QStringLiteral("my_%d.sql"), {actionRequestID});
 }
 
 void TSQLDataPack::SaveToNomUpdateTable(const TNomUpdateTablePrivateParams &params)

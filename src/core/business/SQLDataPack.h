@@ -38,9 +38,11 @@ public:
     void ReadFromStream(IValueReader &reader) override;
     void WriteToStream(IValueWriter &writer) const override;
 
-    // The script file "fb_<id>.sql" or "my_<id>.sql" of "SQLCmdFilesFolder".
+    // The script file "fb_<id>.sql" or "my_<id>.sql" of "SQLCmdFilesFolder"
+    // (of the connection's private folder during a dry run).
     QString FirebirdScriptFile(qint32 actionRequestID) const;
     QString MySQLScriptFile(qint32 actionRequestID) const;
+    QString ScriptFolder() const;
 
     QString Remark;
     QStringList SQLFB; // Firebird script for the pharmacies

@@ -1,7 +1,9 @@
-// The supplier's copy in NOM_UPDATE_SUPPLIER, kept on a connection of its own.
+// The supplier's copy in NOM_UPDATE_SUPPLIER, kept on a connection of its own
+// (the run's own during a dry run: TSideConnection).
 #include "Supplier.h"
 
 #include "db/DMBase.h"
+#include "db/SideConnection.h"
 #include "foundation/Errors.h"
 
 #include <QSqlRecord>
@@ -38,22 +40,12 @@ const QString kCopyLiterals = QStringLiteral(
     "                 %s, %s, %d, \r\n"
     "                                 %s, %s, %s, %s, %s)");
 
-// A connection of the supplier's own on the same database; one that cannot
-// connect raises the connection error.
-std::unique_ptr<TDMBase> SeparateConnection(const TOptions &options)
-{
-    auto connection = std::make_unique<TDMBase>(&options);
-    if (!connection->Connected())
-        throw EDatabaseError(connection->ConnectionErrorMessage());
-    return connection;
-}
-
 } // namespace
 
 bool TSupplier::LoadFromNomUpdateTable(qint32 actionRequestID)
 {
-    const auto connection = SeparateConnection(GetOptions());
-    QSqlQuery query = connection->OpenQuery(
+    const TSideConnection connection(DM(), GetOptions());
+    QSqlQuery query = connection.Db().OpenQuery(
         QStringLiteral("SELECT * FROM nom_update_supplier WHERE ACTION_REQUEST_ID = ") + QString::number(actionRequestID));
     if (!query.next()) {
         Clear();
@@ -65,17 +57,17 @@ bool TSupplier::LoadFromNomUpdateTable(qint32 actionRequestID)
 
 void TSupplier::SaveToNomUpdateTable(const TNomUpdateTablePrivateParams &params)
 {
-    std::unique_ptr<TDMBase> connection;
+    std::unique_ptr<TSideConnection> connection;
     try {
         // Connected before anything is written: without it no request row is raised.
-        connection = SeparateConnection(GetOptions());
+        connection = std::make_unique<TSideConnection>(DM(), GetOptions());
         SaveActionRequestData(params);
         const QList<TStatementValue> values =
             QList<TStatementValue>{{QStringLiteral("ACTION_REQUEST_ID"), TFieldType::ftInteger, ActionRequestID},
                                    {QStringLiteral("ID"), TFieldType::ftInteger, GetID()}}
             + StatementValues();
         Logged([&] {
-            ExecNomStatement(*connection, UseParameters(), kCopyColumns + kCopyParameters,
+            ExecNomStatement(connection->Db(), UseParameters(), kCopyColumns + kCopyParameters,
                              kCopyColumns + kCopyLiterals, values);
         });
         connection->CommitTransaction();

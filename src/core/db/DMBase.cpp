@@ -16,6 +16,8 @@
 namespace {
 
 const QString kSender = QStringLiteral("TDMBase");
+// The one savepoint that stands for the object's own transaction in a dry run.
+const QString kDryRunSavepoint = QStringLiteral("%1 kc_dry_run_step");
 
 QString NewConnectionName()
 {
@@ -77,7 +79,7 @@ TDMBase::~TDMBase()
     {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         if (db.isOpen()) {
-            if (m_inTransaction)
+            if (m_inTransaction || IsDryRun())
                 db.rollback();
             db.close();
         }
@@ -328,6 +330,11 @@ void TDMBase::StartTransaction()
 {
     if (m_inTransaction)
         CommitTransaction();
+    if (IsDryRun()) {
+        ExecSQL(kDryRunSavepoint.arg(QStringLiteral("SAVEPOINT")));
+        m_inTransaction = true;
+        return;
+    }
     ExecSQL(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED"));
     QSqlDatabase db = Con();
     if (!db.transaction())
@@ -340,6 +347,10 @@ void TDMBase::CommitTransaction()
     if (!m_inTransaction)
         return;
     m_inTransaction = false;
+    if (IsDryRun()) {
+        ExecSQL(kDryRunSavepoint.arg(QStringLiteral("RELEASE SAVEPOINT")));
+        return;
+    }
     QSqlDatabase db = Con();
     if (!db.commit())
         RaiseError(db.lastError(), QStringLiteral("COMMIT"));
@@ -350,6 +361,10 @@ void TDMBase::RollbackTransaction()
     if (!m_inTransaction)
         return;
     m_inTransaction = false;
+    if (IsDryRun()) {
+        ExecSQL(kDryRunSavepoint.arg(QStringLiteral("ROLLBACK TO SAVEPOINT")));
+        return;
+    }
     QSqlDatabase db = Con();
     if (!db.rollback())
         RaiseError(db.lastError(), QStringLiteral("ROLLBACK"));

@@ -66,10 +66,26 @@ public:
                             bool ignoreErrors = false);
 
     // Transactions never nest: starting one commits the open one first.
+    // During a dry run (DMBaseDryRun.cpp) they are savepoints inside the
+    // run's outer transaction, with the same never-nesting rule.
     void StartTransaction();
     void CommitTransaction();
     void RollbackTransaction();
     bool InTransaction() const { return m_inTransaction; }
+
+    // Dry run: one outer transaction that EndDryRun rolls back, so nothing
+    // the run writes is ever committed. `scriptFolder` takes the place of
+    // "SQLCmdFilesFolder" meanwhile. Refused while a transaction is open.
+    void BeginDryRun(const QString &scriptFolder);
+    // Rolls the outer transaction back; never throws (the server drops it
+    // when the connection closes anyway).
+    void EndDryRun();
+    bool IsDryRun() const { return !m_dryRunFolder.isEmpty(); }
+    const QString &DryRunScriptFolder() const { return m_dryRunFolder; }
+    // Raises EDatabaseError when the outer transaction of a dry run is no
+    // longer open (a statement committed it implicitly: what followed it
+    // may have been committed).
+    void CheckDryRunIntact();
 
     // Parameter helpers for queries made by CreateQuery.
     static void SetParam(QSqlQuery &query, const QString &name, const QVariant &value, TFieldType type);
@@ -123,4 +139,5 @@ private:
 
     QString m_connectionName;
     bool m_inTransaction = false;
+    QString m_dryRunFolder;
 };

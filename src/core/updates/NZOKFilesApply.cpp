@@ -1,9 +1,13 @@
 #include "NZOKFilesManager.h"
 
+#include "DryRun.h"
+#include "RunSummaryRecorder.h"
 #include "UpdateFileNames.h"
 
 #include "actualization/ActualizationNZOK.h"
+#include "db/DMBase.h"
 #include "db/RunLock.h"
+#include "foundation/Cp1251.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/Errors.h"
 #include "foundation/FileUtils.h"
@@ -11,6 +15,7 @@
 #include "foundation/MessageBoxes.h"
 #include "foundation/PrintfFormat.h"
 #include "foundation/ProcessLog.h"
+#include "foundation/ServicesData.h"
 #include "foundation/TempFolders.h"
 
 #include <QFile>
@@ -59,13 +64,49 @@ QString MessagesText(const QStringList &messages)
     return text;
 }
 
+// The summary of the file that ended with `error`; a failure to read it
+// must not hide the error itself.
+void EndFileQuietly(TRunSummaryRecorder &recorder, const QString &error)
+{
+    try {
+        recorder.EndFile(error);
+    } catch (const std::exception &e) {
+        LogMessage(QStringLiteral("TNZOKFilesManager"), QString::fromUtf8(e.what()));
+    }
+}
+
+// "summary.txt" beside the process log of a real run (Windows-1251). The run
+// is done by then: a summary that cannot be written goes to the daily log.
+void WriteSummary(const QString &fileName, const TRunSummary &summary)
+{
+    try {
+        WriteFileAtomically(fileName, Cp1251::encode(summary.Text()));
+    } catch (const std::exception &e) {
+        LogMessage(QStringLiteral("TNZOKFilesManager"), QString::fromUtf8(e.what()));
+    }
+}
+
 } // namespace
 
-bool TNZOKFilesManager::Apply(const QList<int> &positions, IProcessLog &log)
+bool TNZOKFilesManager::Apply(const QList<int> &positions, IProcessLog &log, TRunSummary *summary)
+{
+    TRunSummary own;
+    return Run(positions, log, summary ? *summary : own, false);
+}
+
+bool TNZOKFilesManager::DryRun(const QList<int> &positions, IProcessLog &log, TRunSummary &summary)
+{
+    return Run(positions, log, summary, true);
+}
+
+bool TNZOKFilesManager::Run(const QList<int> &positions, IProcessLog &log, TRunSummary &summary, bool dryRun)
 {
     KcAssert(DB != nullptr, QStringLiteral("Няма връзка с базата данни за актуализацията."));
+    summary = TRunSummary();
+    summary.dryRun = dryRun;
     // Another run on the same database would pass the same date checks and
-    // raise every request twice: refused before anything is made.
+    // raise every request twice: refused before anything is made. A dry run
+    // holds the lock too: it reads what a real run would change.
     std::optional<TRunLock> runLock;
     try {
         runLock.emplace(*DB);
@@ -73,10 +114,19 @@ bool TNZOKFilesManager::Apply(const QList<int> &positions, IProcessLog &log)
         ShowError(m_ui, e.message());
         return false;
     }
+    // A dry run writes into a private folder and one outer transaction, both
+    // gone when it ends (DryRun.h).
+    std::optional<TDryRun> dry;
+    if (dryRun) {
+        QList<TNZOKUpdateKind> kinds;
+        for (int p : positions)
+            kinds << Items(p).Kind;
+        dry.emplace(*DB, m_options, kinds);
+    }
     // Every run gets a folder of its own, also when two start within one second.
     QString runDir;
     try {
-        runDir = CreateTimeStampFolder(m_filesDir, QString());
+        runDir = dry ? dry->RunFolder() : CreateTimeStampFolder(m_filesDir, QString());
     } catch (const EKCentralError &) {
         const QString wanted = m_filesDir + TimeStampText(QDateTime::currentDateTime()) + QLatin1Char('/');
         ShowError(m_ui, QStringLiteral("Грешка при създаване на директория ") + wanted);
@@ -89,6 +139,7 @@ bool TNZOKFilesManager::Apply(const QList<int> &positions, IProcessLog &log)
             throw EKCentralError(QStringLiteral("Грешка при създаване на файла ") + logFile);
     }
     TRunLog run(logFile, log);
+    TRunSummaryRecorder recorder(*DB, m_options, summary);
 
     run.Add(QStringLiteral("Начало на процеса: ") + DateTimeToStr(QDateTime::currentDateTime()));
     std::exception_ptr failure;
@@ -109,7 +160,14 @@ bool TNZOKFilesManager::Apply(const QList<int> &positions, IProcessLog &log)
             const QString name = FileNameOf(file.FileName);
             const QString date = file.UpdateDate.isNull() ? QString() : file.UpdateDate.toString(QStringLiteral("dd.MM.yyyy"));
             run.Add(FormatPrintf(QStringLiteral("Прилагане на файл: %s - %s - %s"), {name, file.KindName(), date}));
-            engine.ApplyFile(file.Kind, runDir + name);
+            recorder.BeginFile(name, file.KindName(), file.Kind);
+            try {
+                engine.ApplyFile(file.Kind, runDir + name);
+            } catch (...) {
+                EndFileQuietly(recorder, ErrorMessage(std::current_exception()));
+                throw;
+            }
+            recorder.EndFile();
             run.Add(MessagesText(engine.Messages));
         }
         run.Add(QStringLiteral("Актуализационният процес приключи успешно!"));
@@ -117,9 +175,15 @@ bool TNZOKFilesManager::Apply(const QList<int> &positions, IProcessLog &log)
         failure = std::current_exception();
     }
     run.Add(QStringLiteral("Край на процеса: ") + DateTimeToStr(QDateTime::currentDateTime()));
-    if (failure) {
+    if (failure)
         run.Add(QStringLiteral("Грешка: ") + ErrorMessage(failure));
-        std::rethrow_exception(failure);
+    if (dry) {
+        // Whatever the summary says must not have been committed on the way.
+        DB->CheckDryRunIntact();
+    } else {
+        WriteSummary(runDir + QStringLiteral("summary.txt"), summary);
     }
+    if (failure)
+        std::rethrow_exception(failure);
     return true;
 }

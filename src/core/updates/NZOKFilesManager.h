@@ -10,6 +10,7 @@ class IOperatorInterface;
 class IProcessLog;
 class TDMBase;
 class TOptions;
+struct TRunSummary;
 
 // Turns an update folder into the ordered list of its update files: zip
 // packages are opened with the unpacker beside the program, every file is
@@ -56,13 +57,19 @@ public:
     // database's run lock (TRunLock) throughout. False, with the error box
     // shown, when another run holds the lock or the run folder cannot be
     // made; a failing file ends the run after its error is logged and passes
-    // the error on.
-    bool Apply(const QList<int> &positions, IProcessLog &log);
+    // the error on. The run's summary goes to "summary.txt" beside the log
+    // and, when given, to `summary`.
+    bool Apply(const QList<int> &positions, IProcessLog &log, TRunSummary *summary = nullptr);
+    // The same run as a dry run (DryRun.h): the same checks, messages and
+    // log lines, nothing kept in the database or on disk; `summary` tells
+    // what the run would raise (up to the failing file when one fails).
+    bool DryRun(const QList<int> &positions, IProcessLog &log, TRunSummary &summary);
 
     QString ScanDir;         // the folder to list; set before each scan
     TDMBase *DB = nullptr;   // the connection of the apply runs, not owned
 
 private:
+    bool Run(const QList<int> &positions, IProcessLog &log, TRunSummary &summary, bool dryRun);
     void ExpandZipPackages(QStringList &found);
     void ReadEntries(const QStringList &paths);
 

@@ -7,6 +7,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -67,6 +70,7 @@ protected:
         return {run.exitCode, run.out.split(QLatin1Char('\n')), run.err};
     }
     QStringList RunFolders() const { return QDir(updatesDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot); }
+    QString ScriptFolder() const { return m_dir.path() + QStringLiteral("/scripts"); }
     QStringList FixRows() { return FirstColumnTexts(*db, QStringLiteral("SELECT FILE_NAME FROM NZOK_UPDATE_FIX ORDER BY ID")); }
     // The requests of a run are processed by the chain.
     void ProcessRequests() { db->ExecSQL(QStringLiteral("UPDATE ACTION_REQUEST SET IS_PROCESSED = 'T'")); }
@@ -190,4 +194,30 @@ TEST_F(CliApplyTest, ARunOfAnotherOperatorRefusesTheRun)
         EXPECT_TRUE(RunFolders().isEmpty());
     }
     EXPECT_EQ(Apply().exitCode, 0);
+}
+
+// "--dry-run --format json": the standard output is the summary alone (the
+// log and the boxes go to the error stream), nothing is kept, the exit code
+// tells whether the run would succeed; an unknown format is a usage error.
+TEST_F(CliApplyTest, ADryRunPrintsTheSummaryAsJsonAndKeepsNothing)
+{
+    PutOldSuppliers(QStringLiteral("01032011.DDU"));
+    WriteFileBytes(folder + QStringLiteral("/DRUG-MKB-15-03-2011.IDL"), "A1|J45\r\nA2|J46\r\n");
+    ApplyRun run = Apply({QStringLiteral("--dry-run"), QStringLiteral("--format"), QStringLiteral("json")});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    QJsonParseError error{};
+    const QJsonDocument json = QJsonDocument::fromJson(run.lines.join(QLatin1Char('\n')).toUtf8(), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << run.lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(json[QStringLiteral("dry_run")].toBool());
+    const QJsonArray files = json[QStringLiteral("files")].toArray();
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_EQ(files[1][QStringLiteral("file")].toString(), QStringLiteral("DRUG-MKB-15-03-2011.IDL"));
+    EXPECT_EQ(files[1][QStringLiteral("statements")][QStringLiteral("insert")].toInt(), 2);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Начало на процеса: ")));
+    EXPECT_EQ(db->GetValue(QStringLiteral("SELECT COUNT(*) FROM ACTION_REQUEST")).toInt(), 0);
+    EXPECT_TRUE(RunFolders().isEmpty());
+    EXPECT_TRUE(QDir(ScriptFolder()).entryList(QDir::Files).isEmpty());
+
+    run = Apply({QStringLiteral("--dry-run"), QStringLiteral("--format"), QStringLiteral("xml")});
+    EXPECT_EQ(run.exitCode, 64);
 }
