@@ -27,8 +27,6 @@ namespace {
 
 enum StatusPanel { panMessage = 0, panGauge = 1 };
 
-const QString kNotYetAvailable = QStringLiteral("Тази възможност още не е налична.");
-
 } // namespace
 
 TMainForm::TMainForm(const TOptions *options, QWidget *parent) : QMainWindow(parent), m_options(options)
@@ -63,16 +61,7 @@ TMainForm::~TMainForm()
 
 QAction *TMainForm::MakeAction(const QString &name, const QString &caption, void (TMainForm::*handler)())
 {
-    auto *action = new QAction(caption, this);
-    action->setObjectName(name);
-    if (handler) {
-        connect(action, &QAction::triggered, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
-    } else {
-        // Not built yet: visibly unavailable, never a fake success.
-        action->setEnabled(false);
-        action->setToolTip(kNotYetAvailable);
-    }
-    return action;
+    return MakeGuardedAction(this, *this, name, caption, [this, handler] { (this->*handler)(); });
 }
 
 QPushButton *TMainForm::MakeButton(QWidget *parent, QAction *action)

@@ -31,8 +31,6 @@
 
 namespace {
 
-const QString kNotAvailable = QStringLiteral("Тази възможност не е налична.");
-
 enum PeriodColumn { colPeriodStart, colPeriodEnd, colPeriodUpdated, PeriodColumnCount };
 
 QTableView *MakeGrid(QWidget *parent, const QString &name)
@@ -79,15 +77,10 @@ TNHIFHistManagerForm::~TNHIFHistManagerForm()
 QAction *TNHIFHistManagerForm::MakeAction(const QString &name, const QString &caption,
                                           void (TNHIFHistManagerForm::*handler)())
 {
-    auto *action = new QAction(caption, this);
-    action->setObjectName(name);
-    if (handler) {
-        connect(action, &QAction::triggered, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
-    } else {
-        action->setEnabled(false); // no behaviour: visibly unavailable
-        action->setToolTip(kNotAvailable);
-    }
-    return action;
+    std::function<void()> run;
+    if (handler)
+        run = [this, handler] { (this->*handler)(); };
+    return MakeGuardedAction(this, *this, name, caption, run);
 }
 
 void TNHIFHistManagerForm::CreateLayout()

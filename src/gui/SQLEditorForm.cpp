@@ -55,10 +55,7 @@ TSQLEditorForm::~TSQLEditorForm() = default;
 
 QAction *TSQLEditorForm::MakeAction(const QString &name, const QString &caption, void (TSQLEditorForm::*handler)())
 {
-    auto *action = new QAction(caption, this);
-    action->setObjectName(name);
-    connect(action, &QAction::triggered, this, [this, handler] { ShowErrorsOf(m_ui, [this, handler] { (this->*handler)(); }); });
-    return action;
+    return MakeGuardedAction(this, m_ui, name, caption, [this, handler] { (this->*handler)(); });
 }
 
 QPlainTextEdit *TSQLEditorForm::MakeMemo(QWidget *parent, const QString &name)

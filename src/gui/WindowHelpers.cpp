@@ -1,5 +1,7 @@
 #include "WindowHelpers.h"
 
+#include "foundation/OperatorInterface.h"
+
 #include <QAction>
 #include <QGuiApplication>
 #include <QPushButton>
@@ -45,4 +47,18 @@ QPushButton *MakeActionButton(QWidget *parent, QAction *action)
         button->setToolTip(action->toolTip());
     });
     return button;
+}
+
+QAction *MakeGuardedAction(QObject *owner, IOperatorInterface &ui, const QString &name, const QString &caption,
+                           std::function<void()> handler)
+{
+    auto *action = new QAction(caption, owner);
+    action->setObjectName(name);
+    if (handler) {
+        QObject::connect(action, &QAction::triggered, owner, [&ui, handler] { ShowErrorsOf(ui, handler); });
+    } else {
+        action->setEnabled(false);
+        action->setToolTip(QStringLiteral("Тази възможност не е налична."));
+    }
+    return action;
 }

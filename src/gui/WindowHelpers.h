@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QString>
 #include <Qt>
 
+#include <functional>
+
+class IOperatorInterface;
 class QAction;
+class QObject;
 class QPushButton;
 class QWidget;
 
@@ -21,3 +26,9 @@ void CentreOnWindow(QWidget &window, const QWidget *owner);
 // A push button of `parent` that triggers `action`, named "btn" + the action's
 // name without its "ac", with the action's caption, hint and state.
 QPushButton *MakeActionButton(QWidget *parent, QAction *action);
+
+// An action of `owner` named `name` with `caption` whose trigger runs
+// `handler`; an error it raises ends in an error box through `ui`. Without a
+// handler the action has no behaviour: it is disabled with a tooltip saying so.
+QAction *MakeGuardedAction(QObject *owner, IOperatorInterface &ui, const QString &name, const QString &caption,
+                           std::function<void()> handler);
