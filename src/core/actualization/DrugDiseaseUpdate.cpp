@@ -68,20 +68,19 @@ void TActualizationNZOK::UpdateOldDrugDisease(const QString &copy)
     // anything is queued.
     const auto readHeader = [&](const QStringList &fields, int lineNumber) {
         if (lineNumber != 1)
-            return false;
+            return;
         fileDate = XMLStrToDate(fields.value(0));
         const QDate stored = m_db.GetEnvVarDate(EnvVar::NZOKLastUpdateDrugDisease,
                                                 TDMBase::EnvTextToDate(EnvVar::DefaultDate));
         if (stored >= fileDate)
             throw EKCentralError(QStringLiteral("Избраният файл съдържа стара актуализация, която вече е била "
                                                 "приложена върху базата данни!"));
-        return true;
     };
     ReadRecordFile(
         m_ui, copy, format,
         [&](const QStringList &fields, int lineNumber) {
-            if (readHeader(fields, lineNumber))
-                return;
+            if (lineNumber == 1)
+                return; // the header, read and checked by the check pass
             QueueStatement(TDMBase::BuildLiteralSQL(QStringLiteral("INSERT INTO DRUG_DISEASE (ID, MKB, NZOK_CODE) "
                                                                    "VALUES (GEN_ID(DRUG_DISEASE_ID, 1), :MKB, :NZOK_CODE);"),
                                                     kLinkNames, kLinkTypes, {NormalisedMKB(fields.at(1)), fields.at(0)}),
