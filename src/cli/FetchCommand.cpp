@@ -1,53 +1,80 @@
 #include "CliCommands.h"
 #include "CliSession.h"
 
+#include "CliSummary.h"
 #include "CliUpdateFolder.h"
 #include "updates/InternetUpdates.h"
+#include "updates/RunSummary.h"
 #include "updates/UpdateFileNames.h"
 #include "updates/UpdateFolderListing.h"
 
 #include <cstdio>
 
-// "fetch [--apply]": updates from the Internet as the main window's "От
-// Интернет" runs them, without windows: the status texts, the files being
-// downloaded and the boxes are printed, then the download folder and its
-// listed files ("state letter TAB file name"). With "--apply" the new files
-// are applied through the apply run. Exit code 0 when everything went well
-// (also when the server had nothing new), 1 otherwise, 2 when the database
-// cannot be reached.
+// "fetch [--apply | --dry-run] [--format text|json]": updates from the
+// Internet as the main window's "От Интернет" runs them, without windows: the
+// status texts, the files being downloaded and the boxes are printed, then the
+// download folder and its listed files ("state letter TAB file name"). With
+// "--apply" the new files are applied through the apply run; with "--dry-run"
+// they are applied as a dry run that keeps nothing, and the summary tells what
+// they would change. With "--format json" the summary is the only output
+// (everything else goes to the error stream); a server with nothing new then
+// gives an empty summary. Exit code 0 when everything went well (also when
+// the server had nothing new), 1 otherwise, 2 when the database cannot be
+// reached.
 namespace {
 
 // The download window on the terminal: each file's caption, and its size once it is complete.
 class ConsoleDownloadWindow : public IDownloadWindow
 {
 public:
+    explicit ConsoleDownloadWindow(std::FILE *stream) : m_stream(stream) {}
     void ShowWindow() override {}
     void HideWindow() override {}
-    void ShowFileName(const QString &text) override { PrintLine(stdout, QStringLiteral("Сваляне на файл ") + text); }
+    void ShowFileName(const QString &text) override { PrintLine(m_stream, QStringLiteral("Сваляне на файл ") + text); }
     void SetAllowClose(bool) override {}
     void SetTransferred(qint64 received, qint64 total) override
     {
         if (received == total)
-            PrintLine(stdout, QStringLiteral("  %1 байта").arg(received));
+            PrintLine(m_stream, QStringLiteral("  %1 байта").arg(received));
     }
+
+private:
+    std::FILE *m_stream;
 };
+
+// The summary of an asked run that had nothing to run: the document is there all the same.
+void PrintEmptySummary(const CliRunOptions &options)
+{
+    if (!options.dryRun && !options.formatGiven)
+        return;
+    TRunSummary summary;
+    summary.dryRun = options.dryRun;
+    PrintSummary(summary, options);
+}
 
 } // namespace
 
 int RunFetchCommand(const CliContext &context)
 {
-    const bool apply = context.args == QStringList{QStringLiteral("--apply")};
-    if (!context.args.isEmpty() && !apply) {
-        std::fputs("usage: kcentral-cli fetch [--apply]\n", stderr);
+    QStringList args = context.args;
+    const bool apply = args.removeAll(QStringLiteral("--apply")) > 0;
+    CliRunOptions runOptions;
+    // a format names the summary of a run: it needs one of the two
+    if (!runOptions.Take(args) || !args.isEmpty() || (apply && runOptions.dryRun) ||
+        (runOptions.formatGiven && !apply && !runOptions.dryRun)) {
+        std::fputs("usage: kcentral-cli fetch [--apply | --dry-run] [--format text|json]\n", stderr);
         return 64;
     }
-    CliUpdateFolder folder(context);
+    CliContext sessionContext = context;
+    sessionContext.operatorToErrors = runOptions.json;
+    CliUpdateFolder folder(sessionContext);
     CliSession &session = folder.session;
     if (!session.Connect())
         return 2;
     folder.manager.DB = session.db.get();
 
-    ConsoleDownloadWindow window;
+    std::FILE *out = runOptions.json ? stderr : stdout;
+    ConsoleDownloadWindow window(out);
     TInternetUpdates updates(*session.db, folder.manager, session.options->AppDir, session.ui, window);
     bool listed = false;
     const QString downloadFolder = updates.Execute([&](const QString &downloaded) {
@@ -56,21 +83,23 @@ int RunFetchCommand(const CliContext &context)
     });
     if (!updates.LastDownloadError().isEmpty())
         PrintLine(stderr, updates.LastDownloadError());
-    if (updates.FoundNothingNew())
+    if (updates.FoundNothingNew()) {
+        PrintEmptySummary(runOptions);
         return 0;
+    }
     if (downloadFolder.isEmpty() || !listed)
         return 1;
 
-    PrintLine(stdout, QStringLiteral("Файловете са свалени в ") + downloadFolder);
+    PrintLine(out, QStringLiteral("Файловете са свалени в ") + downloadFolder);
     for (int i = 0; i < folder.manager.Count(); ++i)
-        PrintLine(stdout, folder.list.Rows()[i].MustApply + QLatin1Char('\t') +
-                              FileNameOf(folder.manager.Items(i).FileName));
-    if (!apply)
+        PrintLine(out, folder.list.Rows()[i].MustApply + QLatin1Char('\t') + FileNameOf(folder.manager.Items(i).FileName));
+    if (!apply && !runOptions.dryRun)
         return 0;
     const QList<int> positions = folder.list.SelectedPositions();
     if (positions.isEmpty()) {
         PrintLine(stderr, QStringLiteral("Няма файлове за прилагане."));
+        PrintEmptySummary(runOptions);
         return 1;
     }
-    return folder.ApplyRun(positions);
+    return folder.ApplyRun(positions, runOptions);
 }

@@ -1,5 +1,6 @@
 #include "CliCommands.h"
 #include "foundation/Errors.h"
+#include "foundation/VersionOption.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,7 +14,7 @@ namespace {
 
 void PrintUsage()
 {
-    std::fputs("usage: kcentral-cli [--config FILE] [--yes] COMMAND [ARGS]\n"
+    std::fputs("usage: kcentral-cli [--config FILE] [--yes] COMMAND [ARGS] | --version\n"
                "commands:\n"
                "  check                         connect, ensure the history metadata, print OK\n"
                "  protocol dump FILE            print a stored protocol record\n"
@@ -25,7 +26,8 @@ void PrintUsage()
                "    and --format text|json (the summary's form)\n"
                "  pack CONTAINER FILE...        write the files into a container of the update server\n"
                "  unpack CONTAINER FOLDER       extract a container of the update server into FOLDER\n"
-               "  fetch [--apply]               download the update server's new files (and apply them)\n"
+               "  fetch [--apply | --dry-run] [--format text|json]\n"
+               "                                download the update server's new files (and apply them, or preview it)\n"
                "  env get NAME [DEFAULT]        print a central environment variable\n"
                "  env set NAME VALUE            store a central environment variable\n"
                "  sql-send --mysql FILE --firebird FILE [--dest ID] [--remark TEXT]\n"
@@ -46,6 +48,8 @@ void PrintUsage()
 
 int main(int argc, char **argv)
 {
+    if (PrintVersionWhenAsked(argc, argv, "kcentral-cli"))
+        return 0;
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     CliContext context;

@@ -84,6 +84,9 @@ void TMainForm::CreateLayout()
     acPreview->setEnabled(false); // with acApply
     acNZOKHistory =
         MakeAction(QStringLiteral("acNZOKHistory"), QStringLiteral("&История"), &TMainForm::acNZOKHistoryExecute);
+    acAbout = MakeAction(QStringLiteral("acAbout"), QStringLiteral("За програмата"), &TMainForm::acAboutExecute);
+    acAbout->setShortcut(QKeySequence(Qt::Key_F1)); // no button: the layout is the operators' familiar one
+    addAction(acAbout);
 
     auto *central = new QWidget(this);
     auto *outer = new QVBoxLayout(central);

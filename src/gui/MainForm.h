@@ -68,6 +68,8 @@ public:
     void ApplySingleFile(const QString &fileName);
     // Shows the history manager window modally on DB (MainFormHistory.cpp).
     void acNZOKHistoryExecute();
+    // "За програмата" (F1): the program's title and version (MainFormAbout.cpp).
+    void acAboutExecute();
 
     // The folder that stands for the floppy drive.
     static QString FloppyDriveFolder();
@@ -105,4 +107,5 @@ private:
     QAction *acApply = nullptr;
     QAction *acPreview = nullptr;
     QAction *acNZOKHistory = nullptr;
+    QAction *acAbout = nullptr;
 };

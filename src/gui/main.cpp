@@ -2,6 +2,7 @@
 #include "TerminationSignals.h"
 #include "foundation/AppOptions.h"
 #include "foundation/ServicesData.h"
+#include "foundation/VersionOption.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -12,6 +13,8 @@
 
 int main(int argc, char **argv)
 {
+    if (PrintVersionWhenAsked(argc, argv, "kcentral")) // also without a display
+        return 0;
     QApplication app(argc, argv);
     // The standard dialogs (folder and file pickers) speak Bulgarian too.
     QTranslator qtTexts;

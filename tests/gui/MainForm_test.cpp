@@ -4,6 +4,9 @@
 #include "QtMessageBox.h"
 #include "TestDatabase.h"
 #include "foundation/Errors.h"
+#include "foundation/ProgramVersion.h"
+
+#include <QAction>
 
 #include <QPushButton>
 #include <QTableView>
@@ -65,6 +68,25 @@ TEST(MainForm, LayoutStatusBarAndHistoryWarningOnce)
     TMainForm again(options.get());
     EXPECT_TRUE(again.StartedUp());
     EXPECT_TRUE(watcher.seen.isEmpty());
+}
+
+TEST(MainForm, AboutBoxOnF1ShowsTheVersion)
+{
+    TestDatabase database;
+    auto options = database.MakeOptions();
+    ModalBoxWatcher watcher;
+    TMainForm form(options.get());
+    ASSERT_TRUE(form.StartedUp());
+    watcher.seen.clear(); // the history metadata warning of the first start
+    auto *about = form.findChild<QAction *>(QStringLiteral("acAbout"));
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->shortcut(), QKeySequence(Qt::Key_F1));
+    about->trigger();
+    ASSERT_EQ(watcher.seen.size(), 1);
+    EXPECT_EQ(watcher.seen[0].text,
+              QStringLiteral("Корвел Централ - Актуализации - НЗОК\nВерсия ") + ProgramVersionText());
+    EXPECT_EQ(watcher.seen[0].buttons, QStringList{QStringLiteral("OK")});
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Корвел Централ - Актуализации - НЗОК")); // the caption stays
 }
 
 TEST(MainForm, ProgressOperations)

@@ -7,6 +7,9 @@
 #include "db/EnvVarNames.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -87,6 +90,49 @@ TEST_F(CliFetchTest, FailuresEndWithExitCodeOneAndNothingNewWithZero)
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.err.contains(QStringLiteral("Няма неприложени актуализационни файлове!")));
     EXPECT_EQ(Fetch({QStringLiteral("--later")}).exitCode, 64);
+}
+
+// The nightly check's command: the summary is the whole standard output, the
+// rest goes to the error stream, and nothing is kept.
+TEST_F(CliFetchTest, DryRunInJsonPrintsOnlyTheSummaryAndKeepsNothing)
+{
+    PublishDivisibleDrugs();
+    const CliProgram::Result run = Fetch({QStringLiteral("--dry-run"), QStringLiteral("--format"), QStringLiteral("json")});
+    ASSERT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
+    QJsonParseError error;
+    const QJsonObject summary = QJsonDocument::fromJson(run.out.toUtf8(), &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << run.out.toStdString();
+    EXPECT_TRUE(summary.value(QStringLiteral("dry_run")).toBool());
+    const QJsonArray files = summary.value(QStringLiteral("files")).toArray();
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(files.at(0).toObject().value(QStringLiteral("file")).toString(), QStringLiteral("10022011.DLU"));
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Сваляне на файл 10022011.DLU (1 от 1)")));
+    EXPECT_TRUE(run.err.contains(QStringLiteral("N\t10022011.DLU")));
+    EXPECT_EQ(db->GetValue(QStringLiteral("SELECT COUNT(*) FROM ACTION_REQUEST")).toInt(), 0);
+
+    // Nothing new on the server: still a document, with no files.
+    site.PublishCatalogue({});
+    const CliProgram::Result none = Fetch({QStringLiteral("--dry-run"), QStringLiteral("--format"), QStringLiteral("json")});
+    EXPECT_EQ(none.exitCode, 0) << none.err.toStdString();
+    const QJsonObject empty = QJsonDocument::fromJson(none.out.toUtf8()).object();
+    EXPECT_TRUE(empty.value(QStringLiteral("dry_run")).toBool()) << none.out.toStdString();
+    EXPECT_TRUE(empty.value(QStringLiteral("files")).toArray().isEmpty());
+}
+
+TEST_F(CliFetchTest, RefusesOptionsThatDoNotGoTogether)
+{
+    const QList<QStringList> wrong = {
+        {QStringLiteral("--apply"), QStringLiteral("--dry-run")},
+        {QStringLiteral("--format"), QStringLiteral("json")}, // a summary of no run
+        {QStringLiteral("--dry-run"), QStringLiteral("--format"), QStringLiteral("xml")},
+        {QStringLiteral("--dry-run"), QStringLiteral("--format")},
+        {QStringLiteral("--dry-run"), QStringLiteral("later")},
+    };
+    for (const QStringList &args : wrong) {
+        const CliProgram::Result run = Fetch(args);
+        EXPECT_EQ(run.exitCode, 64) << args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(run.err.startsWith(QStringLiteral("usage: kcentral-cli fetch")));
+    }
 }
 
 using CliEnvTest = CliFetchTest;
