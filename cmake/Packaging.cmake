@@ -5,6 +5,9 @@
 # its folder through the link, by its resolved executable path); the desktop
 # entry, the icon, the manual pages, the database schemas, and the nightly
 # check (a systemd timer, off until enabled).
+# Packaging builds nothing: it takes the programs of the build folder as they
+# are (so the package test never rebuilds a build folder whose tests run).
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 set(KC_PACKAGE_FILES ${PROJECT_SOURCE_DIR}/packaging)
 set(KC_PACKAGE_BUILD ${CMAKE_BINARY_DIR}/package)
 

@@ -88,7 +88,8 @@ dpkg-deb -x "$deb" "$WORK/root"
 root=$WORK/root
 for page in kcentral kcentral-cli; do
     gzip -t "$root/usr/share/man/man1/$page.1.gz" || fail "$page.1.gz is no gzip file"
-    zcat "$root/usr/share/man/man1/$page.1.gz" | grep -q "^\.TH $(tr a-z A-Z <<<"$page" | sed 's/-/\\\\-/')" \
+    title=$(tr a-z A-Z <<<"$page")
+    zcat "$root/usr/share/man/man1/$page.1.gz" | head -1 | grep -qF ".TH ${title//-/\\-} 1 " \
         || fail "$page.1.gz: no manual page of $page"
 done
 grep -qx 'Exec=kcentral' "$root/usr/share/applications/kcentral.desktop" || fail "desktop entry: Exec"
@@ -107,6 +108,7 @@ mkdir -p "$programs"
 cat >"$programs/kcentral-cli" <<'STANDIN'
 #!/bin/sh
 echo "$*" >>"$(dirname "$0")/calls"
+[ -z "${STANDIN_FAILS:-}" ] || { echo "Грешка при сваляне" >&2; exit 1; }
 echo '{"dry_run": true, "files": []}'
 echo "progress" >&2
 STANDIN
@@ -132,6 +134,13 @@ no fetch,--dry-run,--format,json 0
 yes fetch,--apply,--format,json 0
 Yes - 64
 SETTINGS
+# A run that fails before its summary keeps the day's earlier summary and tells its exit code.
+echo '{"earlier": 1}' >"$summary"
+status=0
+STANDIN_FAILS=1 KCENTRAL_PROGRAM_DIR=$programs "$root/usr/lib/kcentral/kcentral-check" >/dev/null 2>&1 || status=$?
+[ "$status" = 1 ] || fail "a failing run: exit $status"
+[ "$(cat "$summary")" = '{"earlier": 1}' ] || fail "a failing run replaced the summary: $(cat "$summary")"
+[ ! -e "$summary.part" ] || fail "a failing run left $summary.part"
 # Without the settings file the check keeps nothing.
 rm -f "$programs/calls"
 KCENTRAL_PROGRAM_DIR=$programs "$root/usr/lib/kcentral/kcentral-check" >/dev/null 2>&1
