@@ -6,13 +6,14 @@
 #  - the program folder belongs to the group, new files in it stay writable
 #    by the group and unreadable by others; the nightly timer is off;
 #  - "kcentral-cli check" against a fresh database loaded from the installed
-#    schema, from two operators (one INI file, one daily log beside the
-#    program, reached through the /usr/bin link); a user outside the group
-#    cannot read the INI file;
+#    schema, from two operators sharing one INI file beside the program,
+#    found through the /usr/bin link; a user outside the group cannot read
+#    the INI file nor change it;
 #  - the nightly check (as its system user) downloads the demo update
 #    server's files and runs them as a dry run that keeps nothing;
 #  - an operator makes the demo update folder with the installed decoder and
-#    7-Zip and applies it; the requests reach the database.
+#    7-Zip and applies it, the requests reach the database; then a second
+#    operator applies it again over the first one's files.
 # Not part of the test command (it needs root, debootstrap and the network).
 #
 # Usage (as root): install-on-debian12.sh PACKAGE.deb
@@ -30,6 +31,7 @@ DB_USER=${KC_DEB12_DB_USER:-kctest}
 DB_PASSWORD=${KC_DEB12_DB_PASSWORD:-kctest-pass}
 DB_NAME=kc_deb12_$$_$RANDOM
 ROOT=$(mktemp -d /var/tmp/kcentral-deb12.XXXXXX)
+chmod 755 "$ROOT" # the root folder of the machine: every user passes through it
 SERVER_PID=
 
 log() { printf '[deb12] %s\n' "$*" >&2; }
@@ -58,6 +60,7 @@ cleanup() {
     fi
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM
 
 # The mirror apt uses here.
 sources=$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.sources /etc/apt/sources.list.d/*.list 2>/dev/null || true)
@@ -98,8 +101,8 @@ done
     || fail "the unpacker link does not reach 7-Zip"
 
 # The program folder and the operators.
-[ "$(stat -c '%U:%G %a' "$ROOT/opt/kcentral")" = "root:kcentral 2775" ] \
-    || fail "program folder: $(stat -c '%U:%G %a' "$ROOT/opt/kcentral")"
+folder_mode=$(in_root stat -c '%U:%G %a' /opt/kcentral)
+[ "$folder_mode" = "root:kcentral 2775" ] || fail "program folder: $folder_mode"
 acl=$(in_root getfacl -p /opt/kcentral 2>/dev/null)
 grep -qx 'default:group::rwx' <<<"$acl" && grep -qx 'default:other::---' <<<"$acl" || fail "default ACL: $acl"
 [ ! -e "$ROOT/etc/systemd/system/timers.target.wants/kcentral-check.timer" ] || fail "the nightly timer is enabled"
@@ -119,8 +122,8 @@ for user in anna boris; do
     out=$(as "$user" kcentral-cli check 2>&1) || fail "check as $user: $out"
     [ "$(tail -1 <<<"$out")" = OK ] || fail "check as $user printed: $out"
 done
-daily_log=/opt/kcentral/kcentral-cli_$(date +%y%m%d).log
-[ -f "$ROOT$daily_log" ] || fail "no daily log $daily_log beside the program: $(ls "$ROOT/opt/kcentral")"
+# The program found its folder through the /usr/bin link: the INI file there
+# was read (the check connected) and completed, the folders made beside it.
 ini=$ROOT/opt/kcentral/kcentral_config.ini
 grep -q '^NZOKUpdatesDir=' "$ini" || fail "the INI was not completed by the program"
 [ "$(stat -c %a "$ini")" = 660 ] || fail "INI mode $(stat -c %a "$ini")"
@@ -134,14 +137,13 @@ log "the window program starts (offscreen) as boris"
 status=0
 as boris env QT_QPA_PLATFORM=offscreen timeout 8 kcentral >/dev/null 2>&1 || status=$?
 [ "$status" = 124 ] || fail "kcentral ended with $status instead of running"
-[ -f "$ROOT/opt/kcentral/kcentral_$(date +%y%m%d).log" ] || true # written only when something is logged
 
 log "the nightly check (dry run) as its system user, against the demo update server"
 sql "$DB_NAME" <"$SRC/db/demo.sql"
 cp -r "$SRC/db/demo-updates" "$ROOT/tmp/demo-updates"
 chmod -R a+rX "$ROOT/tmp/demo-updates"
 as anna sh -e -c '
-    out=$HOME/updates; mkdir -p "$out"
+    out=/tmp/updates; mkdir -p "$out"
     for plain in /tmp/demo-updates/*.plain; do
         /opt/kcentral/Decrypt --encode "$plain" "$out/$(basename "$plain" .plain)"
     done
@@ -149,11 +151,11 @@ as anna sh -e -c '
         case $file in *.plain | *.md | *.d | */server) ;; *) cp "$file" "$out/" ;; esac
     done
     cd /tmp/demo-updates/drugs.zip.d && /opt/kcentral/sevenzip a -tzip -bso0 -bsp0 "$out/drugs.zip" ./*
-    site=$HOME/site/m/nzok_updates; mkdir -p "$site"
+    site=/tmp/site/m/nzok_updates; mkdir -p "$site"
     cp "$out"/* "$site/"
     kcentral-cli pack "$site/ANZOKUPDATES.ZIP" /tmp/demo-updates/server/ANZOKUPDATES.XML >/dev/null'
 port=$((20000 + RANDOM % 20000))
-python3 -m http.server "$port" --bind 127.0.0.1 --directory "$ROOT/home/anna/site" >/dev/null 2>&1 &
+python3 -m http.server "$port" --bind 127.0.0.1 --directory "$ROOT/tmp/site" >/dev/null 2>&1 &
 SERVER_PID=$!
 sleep 1
 as anna kcentral-cli env set TarnaHttpMFolderPath "http://127.0.0.1:$port/m" >/dev/null || fail "env set"
@@ -172,17 +174,21 @@ assert summary["files"], "no files in the summary"
 PY
 [ "$(sql -N -e "SELECT COUNT(*) FROM $DB_NAME.ACTION_REQUEST")" = 0 ] || fail "the dry run kept requests"
 
-log "an apply of the demo update folder as anna"
-status=0
-as anna kcentral-cli apply /home/anna/updates >"$ROOT/tmp/apply.out" 2>&1 || status=$?
-[ "$status" = 0 ] || fail "apply as anna: exit $status: $(tail -5 "$ROOT/tmp/apply.out")"
-grep -q 'Актуализационният процес приключи успешно!' "$ROOT/tmp/apply.out" || fail "apply: no success line"
-requests=$(sql -N -e "SELECT COUNT(*) FROM $DB_NAME.ACTION_REQUEST")
-[ "$requests" -gt 0 ] || fail "the apply raised no requests"
+# anna applies the demo folder; once the chain has taken her requests, boris
+# applies it again: his run replaces the list copies hers left beside the program.
+requests=0
+for user in anna boris; do
+    log "an apply of the demo update folder as $user"
+    status=0
+    as "$user" kcentral-cli apply /tmp/updates >"$ROOT/tmp/apply.out" 2>&1 || status=$?
+    [ "$status" = 0 ] || fail "apply as $user: exit $status: $(tail -5 "$ROOT/tmp/apply.out")"
+    grep -q 'Актуализационният процес приключи успешно!' "$ROOT/tmp/apply.out" || fail "apply as $user: no success line"
+    raised=$(sql -N -e "SELECT COUNT(*) FROM $DB_NAME.ACTION_REQUEST WHERE IS_PROCESSED = 'F'")
+    [ "$raised" -gt 0 ] || fail "the apply as $user raised no requests"
+    requests=$((requests + raised))
+    sql -e "UPDATE $DB_NAME.ACTION_REQUEST SET IS_PROCESSED = 'T'"
+done
 [ -n "$(ls "$ROOT/opt/kcentral/NZOKUpdates")" ] || fail "no run folder beside the program"
-# What anna's run made, boris may rewrite.
-foreign=$(find "$ROOT/opt/kcentral" -user "$(in_root id -u anna)" ! -perm -g=w -print | head -5)
-[ -z "$foreign" ] || fail "files of anna that the group cannot write: $foreign"
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures check(s) failed on Debian 12" >&2
