@@ -7,12 +7,12 @@ kc_log() { printf '[kcentral] %s\n' "$*" >&2; }
 
 # Installs what the build, the tests and the program need (Debian 12, as root);
 # clang and its runtime (libFuzzer) serve the fuzzing build (-DKC_FUZZ=ON);
-# dpkg-dev (dpkg-shlibdeps) the Debian package's library dependencies.
+# dpkg-dev (dpkg-shlibdeps) and file serve the Debian package (cpack).
 kc_install_packages() {
     local packages=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6sql6-mysql libgl-dev zlib1g-dev
         libgtest-dev libgmock-dev libbenchmark-dev mariadb-server mariadb-client 7zip
         qt6-translations-l10n xvfb xauth fonts-dejavu-core locales fpc python3
-        clang libclang-rt-14-dev dpkg-dev
+        clang libclang-rt-14-dev dpkg-dev file
         firebird3.0-server-core firebird3.0-utils)
     local missing=()
     local p

@@ -27,7 +27,7 @@ void PrintUsage()
                "  pack CONTAINER FILE...        write the files into a container of the update server\n"
                "  unpack CONTAINER FOLDER       extract a container of the update server into FOLDER\n"
                "  fetch [--apply | --dry-run] [--format text|json]\n"
-               "                                download the update server's new files (and apply them, or preview it)\n"
+               "                                download the update server's new files (and apply them, or run them as a dry run)\n"
                "  env get NAME [DEFAULT]        print a central environment variable\n"
                "  env set NAME VALUE            store a central environment variable\n"
                "  sql-send --mysql FILE --firebird FILE [--dest ID] [--remark TEXT]\n"
