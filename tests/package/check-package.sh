@@ -97,6 +97,12 @@ grep -qx 'Icon=kcentral' "$root/usr/share/applications/kcentral.desktop" || fail
 grep -qx 'ExecStart=/usr/lib/kcentral/kcentral-check' "$root/lib/systemd/system/kcentral-check.service" \
     || fail "service: ExecStart"
 grep -qx 'KCENTRAL_CHECK_APPLY=no' "$root/etc/default/kcentral-check" || fail "the nightly check applies by default"
+# The units as systemd reads them (where systemd is at hand): no unknown or malformed settings.
+if command -v systemd-analyze >/dev/null; then
+    units=$(systemd-analyze verify --man=no "$root/lib/systemd/system/kcentral-check.timer" \
+        "$root/lib/systemd/system/kcentral-check.service" 2>&1 | grep -Ei 'unknown|invalid|failed to parse|ignoring' || true)
+    [ -z "$units" ] || fail "systemd units: $units"
+fi
 # The packaged programs are the built ones, stripped, and still tell the version.
 [ "$("$root/opt/kcentral/kcentral-cli" --version)" = "kcentral-cli $version" ] || fail "packaged kcentral-cli --version"
 
