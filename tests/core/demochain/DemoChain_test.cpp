@@ -6,6 +6,7 @@
 #include "business/MeasureName.h"
 #include "business/Producer.h"
 #include "business/SQLDataPack.h"
+#include "foundation/Cp1251.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,7 +44,7 @@ protected:
     }
     void RunInPharmacy(int pharmacy, const QString &script)
     {
-        ASSERT_TRUE(chain->Pharmacies().Database(pharmacy).RunScript(script.toLatin1()).Succeeded());
+        ASSERT_TRUE(chain->Pharmacies().Database(pharmacy).RunScript(Cp1251::encode(script)).Succeeded());
     }
     // "processed flag|delivered status rows|pending status rows" of `request`.
     QString Marks(int request)
