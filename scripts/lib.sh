@@ -73,12 +73,17 @@ kc_db_start() {
 }
 
 kc_db_stop() {
-    local dir=$1 pid
+    local dir=$1
     [ -f "$dir/mariadbd.pid" ] || return 0
-    pid=$(cat "$dir/mariadbd.pid")
+    kc_stop_process "$(cat "$dir/mariadbd.pid")" 60
+}
+
+# kc_stop_process PID SECONDS: asks the process to end and waits for it; after
+# SECONDS it is killed.
+kc_stop_process() {
+    local pid=$1 i
     kill "$pid" 2>/dev/null || return 0
-    local i
-    for i in $(seq 1 60); do
+    for i in $(seq 1 $(($2 * 2))); do
         kill -0 "$pid" 2>/dev/null || return 0
         sleep 0.5
     done
@@ -108,13 +113,7 @@ kc_demo_chain_stop() {
     local pid=${KC_DEMO_CHAIN_PID:-}
     [ -n "$pid" ] || return 0
     KC_DEMO_CHAIN_PID=
-    kill "$pid" 2>/dev/null || return 0
-    local i
-    for i in $(seq 1 120); do
-        kill -0 "$pid" 2>/dev/null || return 0
-        sleep 0.5
-    done
-    kill -9 "$pid" 2>/dev/null || true
+    kc_stop_process "$pid" 60
 }
 
 # kc_demo_server_lists DEST: copies the lists that only the demo update server

@@ -1,8 +1,7 @@
 // The demo chain on a central test database with two pharmacies.
 #include "CentralStatements.h"
 #include "DemoChain.h"
-#include "PharmacyDatabase.h"
-#include "TestDatabase.h"
+#include "DemoCentralFixture.h"
 #include "business/MeasureName.h"
 #include "business/Producer.h"
 #include "business/SQLDataPack.h"
@@ -11,24 +10,21 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class DemoChainTest : public ::testing::Test
+class DemoChainTest : public DemoCentralTest
 {
 protected:
     void SetUp() override
     {
-        if (const QString missing = PharmacyDatabase::MissingFirebirdReason(); !missing.isEmpty())
-            GTEST_SKIP() << missing.toStdString();
-        database = std::make_unique<TestDatabase>(QStringList{QStringLiteral("db/demo.sql")});
-        db = database->Connect();
-        db->ExecSQL(QStringLiteral("DELETE FROM PHARMACY WHERE ID > 2"));
-        options = database->MakeOptions(QStringLiteral("SQLCmdFilesFolder=%1/\r\n").arg(m_dir.path()));
-        chain = std::make_unique<TDemoChain>(*db, *options, m_dir.path() + QStringLiteral("/pharmacies"),
+        DemoCentralTest::SetUp();
+        if (IsSkipped())
+            return;
+        options = database->MakeOptions(QStringLiteral("SQLCmdFilesFolder=%1/\r\n").arg(Folder()));
+        chain = std::make_unique<TDemoChain>(*db, *options, Folder() + QStringLiteral("/pharmacies"),
                                              [this](const QString &line) { said << line; });
     }
 
@@ -56,14 +52,9 @@ protected:
                            .arg(request));
     }
 
-    std::unique_ptr<TestDatabase> database;
-    std::unique_ptr<TDMBase> db;
     std::unique_ptr<TOptions> options;
     std::unique_ptr<TDemoChain> chain;
     QStringList said;
-
-private:
-    QTemporaryDir m_dir;
 };
 
 const QString kNewDisease = QStringLiteral(

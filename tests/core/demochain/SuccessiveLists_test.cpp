@@ -4,13 +4,12 @@
 // and every request is delivered to every pharmacy.
 #include "CliProgram.h"
 #include "DemoChainProgram.h"
-#include "PharmacyDatabase.h"
-#include "TestDatabase.h"
+#include "DemoCentralFixture.h"
 #include "TestFiles.h"
+#include "business/SQLDataPack.h"
 #include "foundation/Cp1251.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -70,34 +69,31 @@ QStringList Sorted(QStringList rows)
     return rows;
 }
 
-class SuccessiveListsTest : public ::testing::Test
+class SuccessiveListsTest : public DemoCentralTest
 {
 protected:
     void SetUp() override
     {
-        if (const QString missing = PharmacyDatabase::MissingFirebirdReason(); !missing.isEmpty())
-            GTEST_SKIP() << missing.toStdString();
-        database = std::make_unique<TestDatabase>(QStringList{QStringLiteral("db/demo.sql")});
-        db = database->Connect();
-        // Two pharmacies keep the test quick.
-        db->ExecSQL(QStringLiteral("DELETE FROM PHARMACY WHERE ID > 2"));
+        DemoCentralTest::SetUp();
+        if (IsSkipped())
+            return;
         database->MakeOptions(QStringLiteral("NZOKUpdatesDir=%1/updates/\r\nSQLCmdFilesFolder=%1/scripts/\r\n")
-                                  .arg(m_dir.path()))
+                                  .arg(Folder()))
             .reset();
-        QDir().mkpath(m_dir.path() + QStringLiteral("/scripts"));
+        QDir().mkpath(Folder() + QStringLiteral("/scripts"));
         ini = database->AppDir() + QStringLiteral("/kcentral_config.ini");
-        pharmacies = m_dir.path() + QStringLiteral("/pharmacies");
+        pharmacies = Folder() + QStringLiteral("/pharmacies");
     }
 
     // Applies `files` (name and lines) through the console, then lets the chain process the requests.
     void Step(const QList<QPair<QString, QStringList>> &files)
     {
-        const QString folder = m_dir.path() + QStringLiteral("/step%1").arg(++m_step);
+        const QString folder = Folder() + QStringLiteral("/step%1").arg(++m_step);
         QDir().mkpath(folder);
         for (const auto &[name, lines] : files)
             WriteFileBytes(folder + QLatin1Char('/') + name, Cp1251::encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
         const CliProgram::Result apply =
-            cli.Run({QStringLiteral("--config"), ini, QStringLiteral("--yes"), QStringLiteral("apply"), folder}, m_dir.path());
+            cli.Run({QStringLiteral("--config"), ini, QStringLiteral("--yes"), QStringLiteral("apply"), folder}, Folder());
         ASSERT_EQ(apply.exitCode, 0) << apply.out.toStdString() << apply.err.toStdString();
         for (const auto &[name, lines] : files)
             ASSERT_TRUE(apply.out.contains(QStringLiteral("Прилагане на файл: ") + name)) << apply.out.toStdString();
@@ -137,15 +133,12 @@ protected:
         return Sorted(rows);
     }
 
-    std::unique_ptr<TestDatabase> database;
-    std::unique_ptr<TDMBase> db;
     CliProgram cli;
     DemoChainProgram chain;
     QString ini;
     QString pharmacies;
 
 private:
-    QTemporaryDir m_dir;
     int m_step = 0;
 };
 
@@ -249,4 +242,34 @@ TEST_F(SuccessiveListsTest, PharmaciesAndCentralHoldWhatTheLastListsSay)
               QStringList{QStringLiteral("0")});
     // No temporary measure of a request is left over.
     EXPECT_EQ(CentralRows(QStringLiteral("SELECT COUNT(*) FROM MEASURE WHERE ARTICLE_ID = 0"), 1), QStringList{QStringLiteral("0")});
+}
+
+// The program's exit codes: 2 for a wrong command line, 1 when a request
+// failed (told on the error stream with the statement), 0 once it went through.
+TEST_F(SuccessiveListsTest, TheProgramTellsAFailedRequestByItsExitCode)
+{
+    for (const QStringList &wrong : {QStringList{}, QStringList{QStringLiteral("--once")},
+                                     QStringList{QStringLiteral("--pharmacies")},
+                                     QStringList{QStringLiteral("--config"), Folder() + QStringLiteral("/missing.ini"),
+                                                 QStringLiteral("--pharmacies"), pharmacies}}) {
+        const DemoChainProgram::Result run = chain.Run(wrong);
+        EXPECT_EQ(run.exitCode, 2) << wrong.join(QLatin1Char(' ')).toStdString();
+        EXPECT_FALSE(run.err.isEmpty());
+    }
+    const std::unique_ptr<TOptions> options = database->MakeOptions(
+        QStringLiteral("SQLCmdFilesFolder=%1/scripts/\r\n").arg(Folder()));
+    const int request = RaiseSystemOperation(*db, *options, {QStringLiteral("UPDATE DISEASE SET NAME = 'x' WHERE ID = 1;")},
+                                             {QStringLiteral("UPDATE NO_SUCH_TABLE SET X = 1;/*stmt_lim*/")},
+                                             QStringLiteral("проба"), 0);
+    const QStringList once{QStringLiteral("--config"), ini, QStringLiteral("--pharmacies"), pharmacies, QStringLiteral("--once")};
+    const DemoChainProgram::Result failed = chain.Run(once);
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_TRUE(failed.err.contains(QStringLiteral("Заявка %1").arg(request))) << failed.err.toStdString();
+    EXPECT_TRUE(failed.err.contains(QStringLiteral("UPDATE NO_SUCH_TABLE SET X = 1;"))) << failed.err.toStdString();
+    EXPECT_EQ(Pending(), 1);
+
+    db->ExecSQL(QStringLiteral("CREATE TABLE NO_SUCH_TABLE (X INT)"));
+    const DemoChainProgram::Result cured = chain.Run(once);
+    EXPECT_EQ(cured.exitCode, 0) << cured.err.toStdString();
+    EXPECT_EQ(Pending(), 0);
 }
