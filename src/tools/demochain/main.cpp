@@ -35,9 +35,12 @@ const char kUsage[] =
     "  --pharmacies DIR  one Firebird database per pharmacy, DIR/<ID>.fdb, made\n"
     "                    and seeded from the central database on first use\n"
     "  --once            process what is pending and exit (0: all went through);\n"
-    "                    without it, look for new requests every few seconds\n";
+    "                    without it, look for new requests every few seconds\n"
+    "                    (half a minute after a failed request)\n";
 
 constexpr int kPollSeconds = 3;
+// After a failed request the next try waits longer: the cause needs a person.
+constexpr int kRetrySeconds = 30;
 
 std::atomic<bool> g_stop{false};
 
@@ -119,7 +122,8 @@ int main(int argc, char *argv[])
                     exitCode = pass.failure.isEmpty() ? 0 : 1;
                     break;
                 }
-                for (int i = 0; i < kPollSeconds * 10 && !g_stop; ++i)
+                const int seconds = pass.failure.isEmpty() ? kPollSeconds : kRetrySeconds;
+                for (int i = 0; i < seconds * 10 && !g_stop; ++i)
                     QThread::msleep(100);
             }
         }
