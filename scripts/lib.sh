@@ -74,12 +74,17 @@ kc_db_start() {
 }
 
 kc_db_stop() {
-    local dir=$1 pid
+    local dir=$1
     [ -f "$dir/mariadbd.pid" ] || return 0
-    pid=$(cat "$dir/mariadbd.pid")
+    kc_stop_process "$(cat "$dir/mariadbd.pid")" 60
+}
+
+# kc_stop_process PID SECONDS: asks the process to end and waits for it; after
+# SECONDS it is killed.
+kc_stop_process() {
+    local pid=$1 i
     kill "$pid" 2>/dev/null || return 0
-    local i
-    for i in $(seq 1 60); do
+    for i in $(seq 1 $(($2 * 2))); do
         kill -0 "$pid" 2>/dev/null || return 0
         sleep 0.5
     done
@@ -89,4 +94,37 @@ kc_db_stop() {
 # kc_db_sql DIR: runs SQL from standard input as root through the socket.
 kc_db_sql() {
     mariadb --socket="$1/mariadbd.sock" -uroot --default-character-set=utf8mb4 "${@:2}"
+}
+
+# kc_demo_chain_start BIN PHARMACIES LOG: starts the demo chain of the build
+# folder BIN in the background (the stand-in for the chain's processing of
+# pending requests; one Firebird database per pharmacy in PHARMACIES, its
+# lines in LOG). It reads the INI beside the program. kc_demo_chain_stop ends it.
+kc_demo_chain_start() {
+    local bin=$1 dir=$2 log=$3
+    mkdir -p "$dir"
+    "$bin/kcentral-demo-chain" --pharmacies "$dir" >>"$log" 2>&1 &
+    KC_DEMO_CHAIN_PID=$!
+    kc_log "demo chain: pharmacy databases in $dir, its log in $log"
+}
+
+# Stops the demo chain that kc_demo_chain_start started; it finishes the
+# request in hand first.
+kc_demo_chain_stop() {
+    local pid=${KC_DEMO_CHAIN_PID:-}
+    [ -n "$pid" ] || return 0
+    KC_DEMO_CHAIN_PID=
+    kc_stop_process "$pid" 60
+}
+
+# kc_demo_server_lists DEST: copies the lists that only the demo update server
+# offers (the second day, db/demo-updates/server/) into its folder DEST.
+kc_demo_server_lists() {
+    local file
+    for file in "$KC_ROOT"/db/demo-updates/server/*; do
+        case $file in
+            */ANZOKUPDATES.XML) ;; # the catalogue is packed, not served as it is
+            *) cp "$file" "$1/" ;;
+        esac
+    done
 }
