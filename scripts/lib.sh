@@ -10,7 +10,7 @@ kc_log() { printf '[kcentral] %s\n' "$*" >&2; }
 kc_install_packages() {
     local packages=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6sql6-mysql libgl-dev zlib1g-dev
         libgtest-dev libgmock-dev libbenchmark-dev mariadb-server mariadb-client 7zip
-        qt6-translations-l10n xvfb xauth fonts-dejavu-core locales fpc python3
+        qt6-translations-l10n xvfb xauth fonts-dejavu-core locales fpc python3 openbox libxcb1-dev
         clang libclang-rt-14-dev
         firebird3.0-server-core firebird3.0-utils)
     local missing=()

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 // An operator interface for tests: records every box and progress call and
 // answers boxes with a chosen button.
 class RecordingOperator : public IOperatorInterface
@@ -20,6 +22,8 @@ public:
     TMsgDlgBtn ShowMessageBox(const QString &text, TMsgDlgType type, TMsgDlgButtons buttons) override
     {
         boxes.append({text, type, buttons});
+        if (onBox)
+            onBox();
         return answer;
     }
     void BeginProgress(const QString &text) override { progress.append(QStringLiteral("begin:") + text); }
@@ -41,6 +45,8 @@ public:
     }
 
     TMsgDlgBtn answer = TMsgDlgBtn::mbOK;
+    // Runs while each box shows (to see what else shows then).
+    std::function<void()> onBox;
     QList<Box> boxes;
     QStringList progress;
     int processed = 0;

@@ -192,8 +192,9 @@ TEST_F(InternetUpdatesTest, CatalogueEntriesBesideItNeverReachTheProgramFolder)
     EXPECT_EQ(ReadFileBytes(options->AppDir + QStringLiteral("/kcentral_config.ini")), config);
 }
 
-// Every failure: its box, the window hidden and closable, no listing, and no
-// downloaded file that looks whole.
+// Every failure: its box, shown once the download window is hidden (nothing
+// stands in front of it), the window closable, no listing, and no downloaded
+// file that looks whole.
 struct FailureCase
 {
     const char *name;
@@ -216,7 +217,10 @@ void PublishTwo(UpdateServerSite &site, const QString &secondUrl)
 TEST_P(InternetUpdatesFailureTest, ShowsItsBoxAndLeavesNoWholeFile)
 {
     GetParam().arrange(site, *db);
+    QList<bool> windowShownAtBox;
+    ui.onBox = [this, &windowShownAtBox] { windowShownAtBox << window.visible; };
     EXPECT_TRUE(Fetch().isEmpty());
+    EXPECT_EQ(windowShownAtBox, QList<bool>{false});
     EXPECT_FALSE(nothingNew);
     EXPECT_EQ(Boxes(), QStringList{QString::fromUtf8(GetParam().box)});
     EXPECT_EQ(ui.boxes.first().type, TMsgDlgType::mtError);
