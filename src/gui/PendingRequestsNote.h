@@ -10,7 +10,6 @@ class QAbstractItemView;
 // (header and column widths stay as they are) and lets clicks through.
 class TPendingRequestsNote : public QLabel
 {
-    Q_OBJECT
 public:
     explicit TPendingRequestsNote(QAbstractItemView &list);
 

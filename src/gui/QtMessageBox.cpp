@@ -51,11 +51,13 @@ TMsgDlgBtn ShowQtMessageBox(QWidget *parent, const QString &text, TMsgDlgType ty
     box.setText(text);
     box.setWindowTitle(MessageBoxCaption(type, ApplicationTitle()));
     box.setWindowIcon(QApplication::windowIcon());
-    Qt::WindowFlags frame = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
+    // The modality first: QMessageBox sets it by giving the box a new parent, which resets its frame.
+    box.setWindowModality(Qt::ApplicationModal);
+    Qt::WindowFlags frame = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                            | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (front && StaysInFront(*front))
         frame |= Qt::WindowStaysOnTopHint; // also where a window manager does not lift it with its window
     box.setWindowFlags(frame);
-    box.setWindowModality(Qt::ApplicationModal);
 
     std::map<QAbstractButton *, TMsgDlgBtn> results;
     const QList<TMsgDlgBtn> order = MessageBoxButtonsInOrder(buttons ? buttons : TMsgDlgButtons(TMsgDlgBtn::mbOK));

@@ -13,6 +13,19 @@
 
 #include <functional>
 
+// Saves the whole screen, window frames included, as
+// $KC_SCREENSHOT_DIR/`name` when that variable is set (the project's
+// screenshots are taken so).
+inline void PhotographScreen(const QString &name)
+{
+    const QByteArray folder = qgetenv("KC_SCREENSHOT_DIR");
+    if (folder.isEmpty() || name.isEmpty())
+        return;
+    for (int i = 0; i < 5; ++i) // every window painted
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(QString::fromLocal8Bit(folder)).filePath(name));
+}
+
 // Watches for the modal box or dialog that a step opens. Once the window
 // manager manages it and has had a moment to stack it, it records which of
 // the program's visible windows stand above and below it in the manager's
@@ -55,9 +68,7 @@ private:
         Record(*dialog);
         if (atBox)
             atBox();
-        const QByteArray folder = qgetenv("KC_SCREENSHOT_DIR");
-        if (!folder.isEmpty() && !m_screenshot.isEmpty())
-            QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(QString::fromLocal8Bit(folder)).filePath(m_screenshot));
+        PhotographScreen(m_screenshot);
         if (auto *box = qobject_cast<QMessageBox *>(dialog); box && box->defaultButton())
             box->defaultButton()->click();
         else

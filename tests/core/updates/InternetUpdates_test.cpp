@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -25,7 +26,13 @@ using Entry = UpdateServerSite::Entry;
 struct RecordingWindow : IDownloadWindow
 {
     void ShowWindow() override { events << QStringLiteral("show"); visible = true; }
-    void HideWindow() override { events << QStringLiteral("hide"); visible = false; }
+    void HideWindow() override
+    {
+        events << QStringLiteral("hide");
+        visible = false;
+        if (boxesSoFar)
+            boxesAtHide << boxesSoFar();
+    }
     void ShowFileName(const QString &text) override { events << QStringLiteral("name:") + text; }
     void SetAllowClose(bool allow) override { allowClose = allow; }
     void SetTransferred(qint64 received, qint64 total) override { lastProgress = {received, total}; }
@@ -33,6 +40,9 @@ struct RecordingWindow : IDownloadWindow
     QStringList Names() const { return events.filter(QStringLiteral("name:")); }
 
     QStringList events;
+    // How many boxes had shown at each hide (when the test counts them).
+    std::function<int()> boxesSoFar;
+    QList<int> boxesAtHide;
     bool visible = false;
     bool allowClose = true;
     QPair<qint64, qint64> lastProgress{-2, -2};
@@ -217,10 +227,10 @@ void PublishTwo(UpdateServerSite &site, const QString &secondUrl)
 TEST_P(InternetUpdatesFailureTest, ShowsItsBoxAndLeavesNoWholeFile)
 {
     GetParam().arrange(site, *db);
-    QList<bool> windowShownAtBox;
-    ui.onBox = [this, &windowShownAtBox] { windowShownAtBox << window.visible; };
+    window.boxesSoFar = [this] { return int(ui.boxes.size()); };
     EXPECT_TRUE(Fetch().isEmpty());
-    EXPECT_EQ(windowShownAtBox, QList<bool>{false});
+    ASSERT_FALSE(window.boxesAtHide.isEmpty());
+    EXPECT_EQ(window.boxesAtHide.last(), 0); // hidden before its box showed
     EXPECT_FALSE(nothingNew);
     EXPECT_EQ(Boxes(), QStringList{QString::fromUtf8(GetParam().box)});
     EXPECT_EQ(ui.boxes.first().type, TMsgDlgType::mtError);

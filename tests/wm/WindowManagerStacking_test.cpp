@@ -20,6 +20,9 @@
 #include "history/HistoryMetadata.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTableView>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPushButton>
@@ -168,4 +171,44 @@ TEST_F(FrontWindowTest, TheHistoryDownloadErrorIsInFrontAndTheProgressWindowGone
     ExpectInFront(watcher.seen, QStringLiteral("Грешка"), QStringLiteral("Грешка при сваляне на описателен файл!"),
                   {history.windowTitle(), form->windowTitle()});
     EXPECT_FALSE(progressShown);
+}
+
+// The SQL editor, opened while the process window of a run shows, opens in
+// front of it; each pane says which script it holds.
+TEST_F(FrontWindowTest, TheSqlEditorOpensInFrontOfTheProcessWindow)
+{
+    form->ProcessForm()->show();
+    ASSERT_TRUE(WaitFor([this] { return stacking.Position(*form->ProcessForm()) >= 0; }));
+
+    FrontBoxWatcher watcher(QStringLiteral("sql-editor-in-front-of-process-window.png"));
+    watcher.atBox = [] {
+        QWidget *editor = QApplication::activeModalWidget();
+        editor->findChild<QPlainTextEdit *>(QStringLiteral("memMySQL"))
+            ->setPlainText(QStringLiteral("UPDATE NZOK_DRUG SET IS_ACTIVE = 'F' WHERE NZOK_CODE = 'AF101';/*stmt_lim*/\n"));
+        editor->findChild<QPlainTextEdit *>(QStringLiteral("memFirebird"))
+            ->setPlainText(QStringLiteral("UPDATE NZOK_DRUG SET IS_ACTIVE = 'F' WHERE NZOK_CODE = 'AF101';\n"));
+    };
+    Button("btnSQLEditor")->click();
+    ExpectInFront(watcher.seen, QStringLiteral("SQL редактор"), QString(), {kProcessWindow, form->windowTitle()});
+}
+
+// After a run whose requests wait, the emptied list says why, under the
+// process window of that run.
+TEST_F(FrontWindowTest, AfterARunTheEmptyListSaysWhy)
+{
+    Put(QStringLiteral("DRUG-MKB-15-03-2011.IDL"), "AF101|E11\r\n");
+    form->SetFolder(Folder(), false);
+    form->move(40, 40);
+    form->resize(900, 560);
+    Button("btnApply")->click();
+    const int pending = db->GetValue(QStringLiteral(
+        "SELECT COUNT(*) FROM ACTION_REQUEST WHERE IS_PROCESSED = 'F' AND NOM_ID = 6")).toInt();
+    ASSERT_GT(pending, 0);
+    auto *note = form->findChild<QLabel *>(QStringLiteral("lblPendingRequests"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_TRUE(note->text().contains(QString::number(pending)));
+    EXPECT_EQ(form->findChild<QTableView *>(QStringLiteral("dgrFileList"))->model()->rowCount(), 0);
+    form->ProcessForm()->move(700, 380);
+    PhotographScreen(QStringLiteral("main-window-pending-requests.png"));
 }
