@@ -29,7 +29,7 @@ inline void PhotographScreen(const QString &name)
 // Watches for the modal box or dialog that a step opens. Once the window
 // manager manages it and has had a moment to stack it, it records which of
 // the program's visible windows stand above and below it in the manager's
-// stacking order, runs `atBox`, photographs the screen into
+// stacking order, runs `atBox`, photographs the screen at the first box into
 // $KC_SCREENSHOT_DIR/`screenshot` when that variable is set, and closes it
 // (a box with its default button, a dialog by rejecting it).
 class FrontBoxWatcher
@@ -69,6 +69,7 @@ private:
         if (atBox)
             atBox();
         PhotographScreen(m_screenshot);
+        m_screenshot.clear();
         if (auto *box = qobject_cast<QMessageBox *>(dialog); box && box->defaultButton())
             box->defaultButton()->click();
         else

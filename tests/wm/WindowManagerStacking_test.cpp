@@ -116,7 +116,7 @@ TEST_F(FrontWindowTest, TheBoxOfAnApplyRunIsInFrontOfTheProcessWindow)
     form->SetFolder(Folder(), false);
     ASSERT_TRUE(Button("btnApply")->isEnabled());
 
-    FrontBoxWatcher watcher(QStringLiteral("box-in-front-of-process-window.png"));
+    FrontBoxWatcher watcher; // the demo program photographs this case
     Button("btnApply")->click();
     ExpectInFront(watcher.seen, ApplicationTitle(), QStringLiteral("Старият вариант на актуализация на ном. на доставчиците!"),
                   {kProcessWindow, form->windowTitle()});
@@ -132,7 +132,7 @@ TEST_F(FrontWindowTest, ThePreviewSummaryIsInFrontOfTheProcessWindow)
     form->SetFolder(Folder(), false);
     ASSERT_TRUE(Button("btnPreview")->isEnabled());
 
-    FrontBoxWatcher watcher(QStringLiteral("preview-summary-in-front-of-process-window.png"));
+    FrontBoxWatcher watcher; // the demo program photographs this case
     Button("btnPreview")->click();
     ExpectInFront(watcher.seen, QStringLiteral("Преглед на промените"), QString(), {kProcessWindow, form->windowTitle()});
 }
@@ -198,8 +198,6 @@ TEST_F(FrontWindowTest, AfterARunTheEmptyListSaysWhy)
 {
     Put(QStringLiteral("DRUG-MKB-15-03-2011.IDL"), "AF101|E11\r\n");
     form->SetFolder(Folder(), false);
-    form->move(40, 40);
-    form->resize(900, 560);
     Button("btnApply")->click();
     const int pending = db->GetValue(QStringLiteral(
         "SELECT COUNT(*) FROM ACTION_REQUEST WHERE IS_PROCESSED = 'F' AND NOM_ID = 6")).toInt();
@@ -209,6 +207,4 @@ TEST_F(FrontWindowTest, AfterARunTheEmptyListSaysWhy)
     EXPECT_TRUE(note->isVisible());
     EXPECT_TRUE(note->text().contains(QString::number(pending)));
     EXPECT_EQ(form->findChild<QTableView *>(QStringLiteral("dgrFileList"))->model()->rowCount(), 0);
-    form->ProcessForm()->move(700, 380);
-    PhotographScreen(QStringLiteral("main-window-pending-requests.png"));
 }
