@@ -41,6 +41,9 @@ int RunApplyFileCommand(const CliContext &context)
     }
     if (!session.Connect())
         return 2;
+    std::FILE *messages = runOptions.json ? stderr : stdout;
+    if (runOptions.dryRun)
+        PrintLine(messages, DryRunFirstLine()); // before the engine's first status line
     TActualizationNZOK engine(*session.db, *session.options, session.ui);
     const TNZOKUpdateKind kind = ClassifySingleFile(fileName);
     TRunSummary summary;
@@ -64,9 +67,6 @@ int RunApplyFileCommand(const CliContext &context)
     } catch (const EKCentralError &e) {
         error = e.message();
     }
-    std::FILE *messages = runOptions.json ? stderr : stdout;
-    if (runOptions.dryRun)
-        PrintLine(messages, DryRunFirstLine());
     for (const QString &message : engine.Messages)
         PrintLine(messages, message);
     if (runOptions.dryRun || runOptions.formatGiven)
