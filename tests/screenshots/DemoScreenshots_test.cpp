@@ -83,6 +83,7 @@ TEST(DemoScreenshots, TheDemoFolderItsPreviewAndItsApply)
     }
     EXPECT_EQ(list->rowCount(), 0);
     EXPECT_TRUE(form.findChild<QLabel *>(QStringLiteral("lblPendingRequests"))->isVisible());
-    form.ProcessForm()->move(form.frameGeometry().right() - 200, form.frameGeometry().bottom() - 200);
+    form.move(60, 60); // the note and the log beside each other
+    form.ProcessForm()->move(560, 430);
     PhotographScreen(QStringLiteral("main-window-after-apply.png"));
 }
