@@ -72,6 +72,17 @@ kc_db_start() {
     return 1
 }
 
+# kc_test_db_start DIR PORT: a private server (kc_db_start) with the tests'
+# user, and its address in the KC_TEST_DB_* variables that the tests read.
+kc_test_db_start() {
+    kc_db_start "$1" "$2" || return 1
+    kc_db_sql "$1" <<SQL
+CREATE USER 'kctest'@'%' IDENTIFIED BY 'kctest-pass';
+GRANT ALL PRIVILEGES ON *.* TO 'kctest'@'%';
+SQL
+    export KC_TEST_DB_HOST=127.0.0.1 KC_TEST_DB_PORT=$2 KC_TEST_DB_USER=kctest KC_TEST_DB_PASSWORD=kctest-pass
+}
+
 kc_db_stop() {
     local dir=$1 pid
     [ -f "$dir/mariadbd.pid" ] || return 0

@@ -18,12 +18,7 @@ kc_build "$BUILD"
 
 cleanup() { kc_db_stop "$DBDIR"; rm -rf "$DBDIR" "$DEMO"; }
 trap cleanup EXIT
-kc_db_start "$DBDIR" "$PORT"
-kc_db_sql "$DBDIR" <<SQL
-CREATE USER 'kctest'@'%' IDENTIFIED BY 'kctest-pass';
-GRANT ALL PRIVILEGES ON *.* TO 'kctest'@'%';
-SQL
-export KC_TEST_DB_HOST=127.0.0.1 KC_TEST_DB_PORT=$PORT KC_TEST_DB_USER=kctest KC_TEST_DB_PASSWORD=kctest-pass
+kc_test_db_start "$DBDIR" "$PORT"
 
 "$KC_ROOT/scripts/make-demo-updates.sh" "$BUILD/bin" "$DEMO/updates"
 mkdir -p "$OUT"

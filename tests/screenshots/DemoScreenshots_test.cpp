@@ -22,21 +22,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-bool WaitFor(const std::function<bool()> &done, int ms = 10000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
-    return done();
-}
-
-} // namespace
-
 TEST(DemoScreenshots, TheDemoFolderItsPreviewAndItsApply)
 {
     const QString demo = qEnvironmentVariable("KC_DEMO_UPDATES");

@@ -9,9 +9,22 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 
 #include <functional>
+
+// Lets events run until `done` holds or `ms` pass; answers `done()`.
+inline bool WaitFor(const std::function<bool()> &done, int ms = 10000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+    return done();
+}
 
 // Saves the whole screen, window frames included, as
 // $KC_SCREENSHOT_DIR/`name` when that variable is set (the project's

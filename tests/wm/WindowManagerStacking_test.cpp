@@ -35,18 +35,6 @@ namespace {
 
 const QString kProcessWindow = QStringLiteral("Информация за актуализационния процес");
 
-// Lets events run until `done` holds or `ms` pass; answers `done()`.
-bool WaitFor(const std::function<bool()> &done, int ms = 10000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
-    return done();
-}
-
 // A shown main window on the demo chain, under the window manager.
 class FrontWindowTest : public ::testing::Test
 {
