@@ -5,8 +5,6 @@
 #include <QList>
 #include <QString>
 
-#include <functional>
-
 // An operator interface for tests: records every box and progress call and
 // answers boxes with a chosen button.
 class RecordingOperator : public IOperatorInterface
@@ -22,8 +20,6 @@ public:
     TMsgDlgBtn ShowMessageBox(const QString &text, TMsgDlgType type, TMsgDlgButtons buttons) override
     {
         boxes.append({text, type, buttons});
-        if (onBox)
-            onBox();
         return answer;
     }
     void BeginProgress(const QString &text) override { progress.append(QStringLiteral("begin:") + text); }
@@ -45,8 +41,6 @@ public:
     }
 
     TMsgDlgBtn answer = TMsgDlgBtn::mbOK;
-    // Runs while each box shows (to see what else shows then).
-    std::function<void()> onBox;
     QList<Box> boxes;
     QStringList progress;
     int processed = 0;
