@@ -11,7 +11,7 @@ kc_log() { printf '[kcentral] %s\n' "$*" >&2; }
 kc_install_packages() {
     local packages=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6sql6-mysql libgl-dev zlib1g-dev
         libgtest-dev libgmock-dev libbenchmark-dev mariadb-server mariadb-client 7zip
-        qt6-translations-l10n xvfb xauth fonts-dejavu-core locales fpc python3
+        qt6-translations-l10n xvfb xauth fonts-dejavu-core locales fpc python3 openbox libxcb1-dev
         clang libclang-rt-14-dev dpkg-dev file
         firebird3.0-server-core firebird3.0-utils)
     local missing=()
@@ -71,6 +71,17 @@ kc_db_start() {
     kc_log "MariaDB did not start; see $dir/mariadbd.err"
     tail -20 "$dir/mariadbd.err" >&2
     return 1
+}
+
+# kc_test_db_start DIR PORT: a private server (kc_db_start) with the tests'
+# user, and its address in the KC_TEST_DB_* variables that the tests read.
+kc_test_db_start() {
+    kc_db_start "$1" "$2" || return 1
+    kc_db_sql "$1" <<SQL
+CREATE USER 'kctest'@'%' IDENTIFIED BY 'kctest-pass';
+GRANT ALL PRIVILEGES ON *.* TO 'kctest'@'%';
+SQL
+    export KC_TEST_DB_HOST=127.0.0.1 KC_TEST_DB_PORT=$2 KC_TEST_DB_USER=kctest KC_TEST_DB_PASSWORD=kctest-pass
 }
 
 kc_db_stop() {

@@ -13,13 +13,8 @@ kc_build "$BUILD" ${KC_TEST_CMAKE_ARGS:-}
 
 cleanup() { kc_db_stop "$DBDIR"; rm -rf "$DBDIR"; }
 trap cleanup EXIT
-kc_db_start "$DBDIR" "$PORT"
-kc_db_sql "$DBDIR" <<SQL
-CREATE USER 'kctest'@'%' IDENTIFIED BY 'kctest-pass';
-GRANT ALL PRIVILEGES ON *.* TO 'kctest'@'%';
-SQL
+kc_test_db_start "$DBDIR" "$PORT"
 
-export KC_TEST_DB_HOST=127.0.0.1 KC_TEST_DB_PORT=$PORT KC_TEST_DB_USER=kctest KC_TEST_DB_PASSWORD=kctest-pass
 export QT_QPA_PLATFORM=offscreen
 cd "$BUILD"
 ctest --output-on-failure -j "$(nproc)" --timeout 600

@@ -7,6 +7,7 @@
 #include "foundation/Errors.h"
 #include "foundation/PrintfFormat.h"
 #include "updates/DryRun.h"
+#include "updates/DryRunLog.h"
 #include "updates/NZOKUpdateKind.h"
 #include "updates/RunSummaryRecorder.h"
 #include "updates/UpdateFileNames.h"
@@ -40,6 +41,9 @@ int RunApplyFileCommand(const CliContext &context)
     }
     if (!session.Connect())
         return 2;
+    std::FILE *messages = runOptions.json ? stderr : stdout;
+    if (runOptions.dryRun)
+        PrintLine(messages, DryRunFirstLine()); // before the engine's first status line
     TActualizationNZOK engine(*session.db, *session.options, session.ui);
     const TNZOKUpdateKind kind = ClassifySingleFile(fileName);
     TRunSummary summary;
@@ -63,15 +67,15 @@ int RunApplyFileCommand(const CliContext &context)
     } catch (const EKCentralError &e) {
         error = e.message();
     }
-    std::FILE *messages = runOptions.json ? stderr : stdout;
     for (const QString &message : engine.Messages)
         PrintLine(messages, message);
     if (runOptions.dryRun || runOptions.formatGiven)
         PrintSummary(summary, runOptions);
-    if (!error.isEmpty()) {
+    if (!error.isEmpty())
         PrintLine(stderr, error);
-        return 1;
-    }
-    PrintLine(messages, QStringLiteral("OK!"));
-    return 0;
+    else
+        PrintLine(messages, QStringLiteral("OK!"));
+    if (runOptions.dryRun)
+        PrintLine(messages, DryRunLastLine());
+    return error.isEmpty() ? 0 : 1;
 }

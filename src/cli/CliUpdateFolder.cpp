@@ -2,6 +2,7 @@
 
 #include "foundation/Errors.h"
 #include "foundation/ProcessLog.h"
+#include "updates/DryRunLog.h"
 #include "updates/RunSummary.h"
 #include "updates/UpdateFolderListing.h"
 
@@ -59,6 +60,10 @@ int CliUpdateFolder::ApplyRun(const QList<int> &positions, const CliRunOptions &
     }
     if (options.dryRun || options.formatGiven)
         PrintSummary(summary, options);
+    // The text output ends as the log began: nothing was written (JSON keeps
+    // the standard output to the summary alone; its log says it already).
+    if (options.dryRun && !options.json && !summary.files.isEmpty())
+        std::fputs((DryRunLastLine() + QLatin1Char('\n')).toUtf8().constData(), stdout);
     // Also after a failed run: its earlier files must not be offered again.
     if (!options.dryRun)
         ListUpdateFolder(manager, list, *session.db, session.ui, true);

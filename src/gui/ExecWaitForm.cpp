@@ -1,5 +1,6 @@
 #include "ExecWaitForm.h"
 
+#include "FrontWindow.h"
 #include "WindowHelpers.h"
 
 #include <QApplication>
@@ -70,6 +71,9 @@ TExecWaitForm::TExecWaitForm(QWidget *owner) : QWidget(nullptr, Qt::Dialog), m_o
     layout->addWidget(panProgressBar);
     layout->addWidget(panButton);
 
+    // Above a stay-on-top window that shows (the process window after a run).
+    if (const QWidget *front = FrontWindow(); front && StaysInFront(*front))
+        setWindowFlag(Qt::WindowStaysOnTopHint);
     DisableOtherWindows();
     ApplyFrameAndHeight(); // the progress panel starts hidden
 }

@@ -1,8 +1,10 @@
 #include "MainForm.h"
 
 #include "FileDownloadProgressForm.h"
+#include "FrontWindow.h"
 #include "GaugeStatusBar.h"
 #include "NZOKUpdateProcessForm.h"
+#include "PendingRequestsNote.h"
 #include "QtMessageBox.h"
 #include "SQLEditorForm.h"
 #include "UpdateFileListModel.h"
@@ -112,6 +114,7 @@ void TMainForm::CreateLayout()
     dgrFileList->setSelectionBehavior(QAbstractItemView::SelectRows);
     dgrFileList->setWordWrap(false);
     dgrFileList->horizontalHeader()->setStretchLastSection(true);
+    m_pendingNote = new TPendingRequestsNote(*dgrFileList);
     body->addWidget(dgrFileList, 1);
 
     panRight = new QWidget(central);
@@ -188,6 +191,6 @@ void TMainForm::ProcessMessages()
 
 void TMainForm::acSQLEditorExecute()
 {
-    TSQLEditorForm editor(m_options, this);
+    TSQLEditorForm editor(m_options, FrontWindow(this));
     editor.ShowEditor();
 }

@@ -17,6 +17,7 @@ class TGaugeStatusBar;
 class TNZOKFilesManager;
 class TNZOKUpdateProcessForm;
 class TOptions;
+class TPendingRequestsNote;
 class TUpdateFileListModel;
 
 // The main window: connects to the central database at creation, shows the
@@ -47,8 +48,9 @@ public:
     // when it does not exist, then the answer is false); silent only for
     // the re-listing after an apply run.
     bool SetFolder(const QString &folder, bool silent);
-    // Shows the list as it stands: grid, status text and the apply action.
-    void FillFileList();
+    // Shows the list as it stands: grid, status text, the apply action and,
+    // for `pending` system requests that keep it empty, the note saying so.
+    void FillFileList(int pending = 0);
     bool HasFilesToApply() const { return m_hasFilesToApply; }
     // Enables the apply action exactly when there are files to apply.
     void acMainUpdate();
@@ -97,6 +99,7 @@ private:
     QWidget *panRight = nullptr;
     QTableView *dgrFileList = nullptr;
     TUpdateFileListModel *m_fileListModel = nullptr;
+    TPendingRequestsNote *m_pendingNote = nullptr; // over the list while requests keep it empty
     TGaugeStatusBar *m_statusBar = nullptr;
 
     QAction *acSQLEditor = nullptr;

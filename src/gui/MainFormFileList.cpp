@@ -3,8 +3,10 @@
 #include "MainForm.h"
 
 #include "ExecWaitForm.h"
+#include "FrontWindow.h"
 #include "GaugeStatusBar.h"
 #include "NZOKUpdateProcessForm.h"
+#include "PendingRequestsNote.h"
 #include "UpdateFileListModel.h"
 #include "actualization/ActualizationNZOK.h"
 #include "db/RunLock.h"
@@ -40,12 +42,13 @@ bool TMainForm::SetFolder(const QString &folder, bool silent)
         ProcessMessages();
     }
     std::exception_ptr failure;
+    int pending = 0;
     try {
-        ListUpdateFolder(*m_filesManager, m_fileListModel->List(), *m_db, *this, silent);
+        ListUpdateFolder(*m_filesManager, m_fileListModel->List(), *m_db, *this, silent, &pending);
     } catch (...) {
         failure = std::current_exception(); // the list is empty now
     }
-    FillFileList();
+    FillFileList(pending);
     wait.reset();
     ProcessMessages();
     if (failure)
@@ -53,10 +56,13 @@ bool TMainForm::SetFolder(const QString &folder, bool silent)
     return existed;
 }
 
-void TMainForm::FillFileList()
+void TMainForm::FillFileList(int pending)
 {
     m_fileListModel->Refresh();
-    dgrFileList->resizeColumnsToContents();
+    // An empty list keeps the widths of the last one: the columns never collapse.
+    if (m_fileListModel->rowCount() > 0)
+        dgrFileList->resizeColumnsToContents();
+    m_pendingNote->ShowPending(m_fileListModel->rowCount() == 0 ? pending : 0);
     m_hasFilesToApply = m_fileListModel->List().HasFilesToApply();
     ShowStatus(QStringLiteral("Бр. файлове: ") + QString::number(m_fileListModel->List().Count()));
     acMainUpdate();
@@ -99,7 +105,7 @@ void TMainForm::acApplyExecute()
 void TMainForm::acFromHDDExecute()
 {
     const QString folder =
-        QFileDialog::getExistingDirectory(this, QStringLiteral("Избери пътя до файла"), m_filesManager->ScanDir);
+        QFileDialog::getExistingDirectory(FrontWindow(this), QStringLiteral("Избери пътя до файла"), m_filesManager->ScanDir);
     if (!folder.isEmpty())
         SetFolder(folder, false);
 }
@@ -111,7 +117,7 @@ void TMainForm::acFromFloppyExecute()
 
 void TMainForm::acBrowseFolderExecute()
 {
-    const QString fileName = QFileDialog::getOpenFileName(this);
+    const QString fileName = QFileDialog::getOpenFileName(FrontWindow(this));
     if (!fileName.isEmpty())
         ApplySingleFile(fileName);
 }

@@ -1,9 +1,10 @@
 #include "MainForm.h"
 
+#include "FrontWindow.h"
 #include "NHIFHistManagerForm.h"
 
 void TMainForm::acNZOKHistoryExecute()
 {
-    TNHIFHistManagerForm form(m_db.get(), *m_options, this);
+    TNHIFHistManagerForm form(m_db.get(), *m_options, FrontWindow(this));
     form.exec();
 }

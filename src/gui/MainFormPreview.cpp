@@ -3,6 +3,7 @@
 // would raise.
 #include "MainForm.h"
 
+#include "FrontWindow.h"
 #include "NZOKUpdateProcessForm.h"
 #include "RunSummaryDialog.h"
 #include "UpdateFileListModel.h"
@@ -34,7 +35,7 @@ void TMainForm::acPreviewExecute()
     m_processForm->SetSaveButtonVisible(true);
     panRight->setEnabled(true);
     if (started && !summary.files.isEmpty()) {
-        TRunSummaryDialog dialog(summary, this);
+        TRunSummaryDialog dialog(summary, FrontWindow(this)); // in front of the process window
         dialog.exec();
     }
     if (failure)

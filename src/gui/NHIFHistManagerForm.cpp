@@ -2,6 +2,7 @@
 
 #include "WindowHelpers.h"
 #include "ExecWaitForm.h"
+#include "FrontWindow.h"
 #include "GroupedHeaderView.h"
 #include "HistoryFileListModel.h"
 #include "QtMessageBox.h"
@@ -56,7 +57,7 @@ TNHIFHistManagerForm::TNHIFHistManagerForm(TDMBase *database, const TOptions &op
     resize(760, 560);
     CtrlDown = [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier); };
     ChooseFolder = [this](const QString &initialFolder) {
-        return QFileDialog::getExistingDirectory(this, QStringLiteral("Избери пътя до файла"), initialFolder);
+        return QFileDialog::getExistingDirectory(FrontWindow(this), QStringLiteral("Избери пътя до файла"), initialFolder);
     };
     CreateLayout();
     // FormCreate: the progress window, told whenever it closes.
@@ -307,6 +308,7 @@ void TNHIFHistManagerForm::acFromInternetExecute()
     THistoryFetch fetch(*Database, *m_progressInfo);
     switch (fetch.Run(QCoreApplication::applicationDirPath())) {
     case THistoryFetchOutcome::ListDownloadFailed:
+        m_progressInfo->hide(); // the box ends the operation: nothing may stand in front of it
         ShowError(*this, QStringLiteral("Грешка при сваляне на описателен файл!"));
         break;
     case THistoryFetchOutcome::NothingToApply:

@@ -1,5 +1,6 @@
 #include "QtMessageBox.h"
 
+#include "FrontWindow.h"
 #include "foundation/ApplicationTitle.h"
 
 #include <QApplication>
@@ -42,14 +43,21 @@ QMessageBox::ButtonRole RoleOf(TMsgDlgBtn button)
 
 TMsgDlgBtn ShowQtMessageBox(QWidget *parent, const QString &text, TMsgDlgType type, TMsgDlgButtons buttons)
 {
-    QMessageBox box(parent);
+    // In front of the window the operator sees, whichever window raised it.
+    QWidget *front = FrontWindow(parent);
+    QMessageBox box(front);
     box.setObjectName(QStringLiteral("MessageBox"));
     box.setIcon(IconOf(type));
     box.setText(text);
     box.setWindowTitle(MessageBoxCaption(type, ApplicationTitle()));
     box.setWindowIcon(QApplication::windowIcon());
-    box.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
+    // The modality first: QMessageBox sets it by giving the box a new parent, which resets its frame.
     box.setWindowModality(Qt::ApplicationModal);
+    Qt::WindowFlags frame = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                            | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (front && StaysInFront(*front))
+        frame |= Qt::WindowStaysOnTopHint; // also where a window manager does not lift it with its window
+    box.setWindowFlags(frame);
 
     std::map<QAbstractButton *, TMsgDlgBtn> results;
     const QList<TMsgDlgBtn> order = MessageBoxButtonsInOrder(buttons ? buttons : TMsgDlgButtons(TMsgDlgBtn::mbOK));

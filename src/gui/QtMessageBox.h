@@ -5,5 +5,7 @@
 class QWidget;
 
 // The system's message box as a Qt dialog: the type's icon and caption, the
-// Bulgarian button texts, a fixed frame, modal. Answers the button chosen.
+// Bulgarian button texts, a fixed frame, modal, in front of the program's
+// front window (FrontWindow.h; `parent` when no window of the program
+// shows). Answers the button chosen.
 TMsgDlgBtn ShowQtMessageBox(QWidget *parent, const QString &text, TMsgDlgType type, TMsgDlgButtons buttons);

@@ -112,28 +112,40 @@ void TSQLEditorForm::CreateLayout()
     SaveDialog->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
 }
 
-QVBoxLayout *TSQLEditorForm::CreateScriptPane(const QString &paneName, QCheckBox *&lock, const QString &lockName,
-                                              void (TSQLEditorForm::*lockClick)(), QPlainTextEdit *&memo,
-                                              const QString &memoName)
+QVBoxLayout *TSQLEditorForm::CreateScriptPane(const TScriptPane &names, QCheckBox *&lock,
+                                              void (TSQLEditorForm::*lockClick)(), QPlainTextEdit *&memo)
 {
     auto *pane = new QWidget(this);
-    pane->setObjectName(paneName);
+    pane->setObjectName(names.pane);
+    // The heading says which database the script is for: the two look alike.
+    auto *heading = new QLabel(names.heading, pane);
+    heading->setObjectName(names.headingName);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
     lock = new QCheckBox(QStringLiteral("само за четене"), pane);
-    lock->setObjectName(lockName);
+    lock->setObjectName(names.lock);
     lock->setChecked(true);
     connect(lock, &QCheckBox::toggled, this, lockClick);
-    memo = MakeMemo(pane, memoName);
+    memo = MakeMemo(pane, names.memo);
+    heading->setBuddy(memo);
+    auto *top = new QHBoxLayout;
+    top->addWidget(heading);
+    top->addStretch();
+    top->addWidget(lock);
     auto *layout = new QVBoxLayout(pane);
     layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(lock);
+    layout->addLayout(top);
     layout->addWidget(memo, 1);
     return layout;
 }
 
 QWidget *TSQLEditorForm::CreateMySQLPane()
 {
-    QVBoxLayout *pane = CreateScriptPane(QStringLiteral("panMySQL"), cbMySQLLinesLocked, QStringLiteral("cbMySQLLinesLocked"),
-                                         &TSQLEditorForm::cbMySQLLinesLockedClick, memMySQL, QStringLiteral("memMySQL"));
+    const TScriptPane names{QStringLiteral("panMySQL"), QStringLiteral("lblMySQL"),
+                            QStringLiteral("MySQL скрипт – за централната база данни"),
+                            QStringLiteral("cbMySQLLinesLocked"), QStringLiteral("memMySQL")};
+    QVBoxLayout *pane = CreateScriptPane(names, cbMySQLLinesLocked, &TSQLEditorForm::cbMySQLLinesLockedClick, memMySQL);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(MakeActionButton(pane->parentWidget(), acAddLinesSeparator));
     buttons->addStretch();
@@ -143,8 +155,10 @@ QWidget *TSQLEditorForm::CreateMySQLPane()
 
 QWidget *TSQLEditorForm::CreateFirebirdPane()
 {
-    QVBoxLayout *pane = CreateScriptPane(QStringLiteral("panFirebird"), cbFBSQLLocked, QStringLiteral("cbFBSQLLocked"),
-                                         &TSQLEditorForm::cbFBSQLLockedClick, memFirebird, QStringLiteral("memFirebird"));
+    const TScriptPane names{QStringLiteral("panFirebird"), QStringLiteral("lblFirebird"),
+                            QStringLiteral("Firebird скрипт – за базите данни на аптеките"),
+                            QStringLiteral("cbFBSQLLocked"), QStringLiteral("memFirebird")};
+    QVBoxLayout *pane = CreateScriptPane(names, cbFBSQLLocked, &TSQLEditorForm::cbFBSQLLockedClick, memFirebird);
     auto *label = new QLabel(QStringLiteral("За Аптека :"), pane->parentWidget());
     label->setObjectName(QStringLiteral("lblDestPharmacy"));
     cbxDestPharmacy = new TObjectComboBox(pane->parentWidget());

@@ -69,9 +69,18 @@ protected:
 
 private:
     void CreateLayout();
-    // A script's pane: the "само за четене" box over the memo; answers its layout.
-    QVBoxLayout *CreateScriptPane(const QString &paneName, QCheckBox *&lock, const QString &lockName,
-                                  void (TSQLEditorForm::*lockClick)(), QPlainTextEdit *&memo, const QString &memoName);
+    // The object names and the heading of a script's pane.
+    struct TScriptPane
+    {
+        QString pane;
+        QString headingName;
+        QString heading;
+        QString lock;
+        QString memo;
+    };
+    // A script's pane: its heading and the "само за четене" box over the memo; answers its layout.
+    QVBoxLayout *CreateScriptPane(const TScriptPane &names, QCheckBox *&lock, void (TSQLEditorForm::*lockClick)(),
+                                  QPlainTextEdit *&memo);
     QWidget *CreateMySQLPane();
     QWidget *CreateFirebirdPane();
     QWidget *CreateBottomPanel();

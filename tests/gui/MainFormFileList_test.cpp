@@ -14,6 +14,8 @@
 #include "updates/NZOKFilesManager.h"
 
 #include <QAction>
+#include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -133,6 +135,50 @@ TEST_F(MainFormFileListTest, PendingSystemRequestsEmptyTheListWithAWarning)
     EXPECT_FALSE(form->HasFilesToApply());
     EXPECT_FALSE(ApplyEnabled());
     EXPECT_EQ(Status(), QStringLiteral("Бр. файлове: 0"));
+}
+
+// After an apply run the silent re-listing empties the list while the run's
+// requests wait: the columns keep their widths and the list area says how
+// many requests wait and that the files come back; once they are processed
+// the next listing shows the files and no note.
+TEST_F(MainFormFileListTest, AListEmptiedByPendingRequestsSaysWhy)
+{
+    Put(QStringLiteral("DRUGS-16-03-2011.NDU"));
+    form->SetFolder(folder, false);
+    auto *grid = form->findChild<QTableView *>(QStringLiteral("dgrFileList"));
+    auto *note = grid->findChild<QLabel *>(QStringLiteral("lblPendingRequests"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isHidden());
+    QList<int> widths;
+    for (int column = 0; column < Grid()->columnCount(); ++column)
+        widths << grid->columnWidth(column);
+
+    const struct
+    {
+        int pending;
+        const char *count;
+    } cases[] = {{1, "1 системна заявка"}, {3, "3 системни заявки"}};
+    for (const auto &c : cases) {
+        db->ExecSQL(QStringLiteral("UPDATE ACTION_REQUEST SET IS_PROCESSED = 'T'"));
+        for (int i = 0; i < c.pending; ++i)
+            db->ExecSQL(QStringLiteral("INSERT INTO ACTION_REQUEST (NOM_ID, ACTION_ID, IS_PROCESSED) VALUES (6, 1, 'F')"));
+        form->SetFolder(folder, true);
+        EXPECT_EQ(Grid()->rowCount(), 0);
+        QList<int> kept;
+        for (int column = 0; column < Grid()->columnCount(); ++column)
+            kept << grid->columnWidth(column);
+        EXPECT_EQ(kept, widths) << c.pending;
+        EXPECT_FALSE(note->isHidden()) << c.pending;
+        EXPECT_EQ(note->text(), QStringLiteral("Списъкът е празен: чакат обработка ") + QString::fromUtf8(c.count) +
+                                    QStringLiteral(".\nФайловете ще се покажат отново, когато заявките бъдат обработени "
+                                                   "и папката бъде избрана отново."));
+    }
+    EXPECT_TRUE(watcher.seen.isEmpty()); // the silent listing shows no box
+
+    db->ExecSQL(QStringLiteral("UPDATE ACTION_REQUEST SET IS_PROCESSED = 'T'"));
+    form->SetFolder(folder, false);
+    EXPECT_EQ(Rows(), QStringList{QStringLiteral("DRUGS-16-03-2011.NDU=N")});
+    EXPECT_TRUE(note->isHidden());
 }
 
 // A folder that does not exist, and the floppy drive of a machine without one, list the program folder.

@@ -6,6 +6,7 @@
 #include "TestFiles.h"
 #include "UpdateTestApp.h"
 #include "foundation/Cp1251.h"
+#include "updates/DryRunLog.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -85,4 +86,32 @@ TEST_F(MainFormPreviewTest, PreviewShowsOneTabPerFileAndKeepsNothing)
     EXPECT_EQ(db->GetValue(QStringLiteral("SELECT COUNT(*) FROM SUPPLIER WHERE STICKER = 'NN'")).toInt(), 0);
     EXPECT_TRUE(Button("btnApply")->isEnabled());
     EXPECT_TRUE(form->findChild<QWidget *>(QStringLiteral("panRight"))->isEnabled());
+}
+
+// The log of "Преглед" begins and ends saying it was a preview: in the window
+// and in a saved copy of it.
+TEST_F(MainFormPreviewTest, ThePreviewLogSaysItIsAPreview)
+{
+    form->SetFolder(m_folder.path(), false);
+    QTimer closeSummary;
+    QObject::connect(&closeSummary, &QTimer::timeout, [] {
+        if (auto *dialog = dynamic_cast<TRunSummaryDialog *>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    closeSummary.start(10);
+    Button("btnPreview")->click();
+    closeSummary.stop();
+
+    const QStringList shown = form->ProcessForm()->Lines();
+    const QString file = m_folder.path() + QStringLiteral("/preview.log");
+    ASSERT_TRUE(form->ProcessForm()->SaveLogToFile(file));
+    QStringList saved = Cp1251::decode(ReadFileBytes(file)).split(QStringLiteral("\r\n"));
+    while (!saved.isEmpty() && saved.last().isEmpty())
+        saved.removeLast();
+    for (const QStringList &lines : {shown, saved}) {
+        ASSERT_GE(lines.size(), 3);
+        EXPECT_EQ(lines.first(), DryRunFirstLine());
+        EXPECT_EQ(lines.last(), DryRunLastLine());
+    }
+    EXPECT_TRUE(watcher.seen.isEmpty());
 }

@@ -86,16 +86,25 @@ TEST_F(SQLEditorFormTest, StartStateAndLayout)
         EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     }
-    // Each box makes the memo beside it read-only exactly while it is checked.
+    // Each pane says which database its script is for; each box makes the
+    // memo beside it read-only exactly while it is checked.
     const struct
     {
         const char *box;
         const char *memo;
         const char *pane;
-    } locks[] = {{"cbMySQLLinesLocked", "memMySQL", "panMySQL"}, {"cbFBSQLLocked", "memFirebird", "panFirebird"}};
+        const char *heading;
+        const char *headingText;
+    } locks[] = {{"cbMySQLLinesLocked", "memMySQL", "panMySQL", "lblMySQL", "MySQL скрипт – за централната база данни"},
+                 {"cbFBSQLLocked", "memFirebird", "panFirebird", "lblFirebird",
+                  "Firebird скрипт – за базите данни на аптеките"}};
     for (const auto &lock : locks) {
         auto *box = Find<QCheckBox>(QString::fromLatin1(lock.box));
         auto *memo = Find<QPlainTextEdit>(QString::fromLatin1(lock.memo));
+        auto *heading = Find<QLabel>(QString::fromLatin1(lock.heading));
+        EXPECT_EQ(heading->text(), QString::fromUtf8(lock.headingText));
+        EXPECT_EQ(heading->parentWidget()->objectName(), QString::fromLatin1(lock.pane));
+        EXPECT_EQ(heading->buddy(), memo);
         EXPECT_EQ(box->text(), QStringLiteral("само за четене"));
         EXPECT_EQ(box->parentWidget()->objectName(), QString::fromLatin1(lock.pane));
         EXPECT_EQ(memo->parentWidget()->objectName(), QString::fromLatin1(lock.pane));

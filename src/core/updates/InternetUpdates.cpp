@@ -102,8 +102,8 @@ bool TInternetUpdates::DownloadCatalogue(const QString &base)
     m_window.ShowFileName(kCatalogueContainer);
     m_window.SetAllowClose(false);
     if (!Download(base, kCatalogueContainer, m_appDir + kCatalogueContainer)) {
+        CloseWindow(); // before the box that ends the flow: nothing stands in front of it
         ShowError(m_ui, QStringLiteral("Грешка при сваляне на списъка с актуализационни файлове!"));
-        CloseWindow();
         m_ui.ShowStatus(QString());
         return false;
     }
@@ -173,8 +173,8 @@ bool TInternetUpdates::DownloadFiles(const QString &base, const QStringList &nam
         const QString name = UrlFileName(names[i]);
         m_window.ShowFileName(FormatPrintf(QStringLiteral("%s (%d от %d)"), {name, i + 1, int(names.size())}));
         if (!Download(base, name, folder + name)) {
+            CloseWindow(); // before the box that ends the flow
             ShowError(m_ui, QStringLiteral("Грешка при сваляне на актуализационните файлове!"));
-            CloseWindow();
             m_ui.ProcessMessages();
             return false;
         }

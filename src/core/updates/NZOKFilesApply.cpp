@@ -1,6 +1,7 @@
 #include "NZOKFilesManager.h"
 
 #include "DryRun.h"
+#include "DryRunLog.h"
 #include "RunSummaryRecorder.h"
 #include "UpdateFileNames.h"
 
@@ -141,6 +142,8 @@ bool TNZOKFilesManager::Run(const QList<int> &positions, IProcessLog &log, TRunS
     TRunLog run(logFile, log);
     TRunSummaryRecorder recorder(*DB, m_options, summary);
 
+    if (dry)
+        run.Add(DryRunFirstLine());
     run.Add(QStringLiteral("Начало на процеса: ") + DateTimeToStr(QDateTime::currentDateTime()));
     std::exception_ptr failure;
     try {
@@ -177,6 +180,8 @@ bool TNZOKFilesManager::Run(const QList<int> &positions, IProcessLog &log, TRunS
     run.Add(QStringLiteral("Край на процеса: ") + DateTimeToStr(QDateTime::currentDateTime()));
     if (failure)
         run.Add(QStringLiteral("Грешка: ") + ErrorMessage(failure));
+    if (dry)
+        run.Add(DryRunLastLine());
     if (dry) {
         // Whatever the summary says must not have been committed on the way.
         DB->CheckDryRunIntact();

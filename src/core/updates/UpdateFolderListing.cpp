@@ -10,6 +10,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 int CountPendingSystemRequests(TDMBase &db)
 {
     QSqlQuery query = db.OpenQuery(QStringLiteral(
@@ -24,9 +26,11 @@ QString ResolveScanFolder(const QString &folder, const QString &appDir, bool &ex
 }
 
 bool ListUpdateFolder(TNZOKFilesManager &manager, TUpdateFileList &list, TDMBase &db, IOperatorInterface &ui,
-                      bool silent)
+                      bool silent, int *pendingCount)
 {
     const int pending = CountPendingSystemRequests(db);
+    if (pendingCount)
+        *pendingCount = std::max(pending, 0);
     if (pending > 0) {
         // The listed files must never be applied again while their requests wait.
         manager.Clear();

@@ -18,7 +18,8 @@ QString ResolveScanFolder(const QString &folder, const QString &appDir, bool &ex
 // Lists the manager's ScanDir into `list`, as the main window does after
 // its wait window came up. While system-operation requests are pending
 // nothing is scanned: the list (and the manager's) stays empty and, unless
-// `silent`, the warning names their count; the answer is then false. A
-// scan that fails leaves both lists empty and passes its error on.
+// `silent`, the warning names their count; the answer is then false and
+// `pending` (when given) receives the count, else 0. A scan that fails
+// leaves both lists empty and passes its error on.
 bool ListUpdateFolder(TNZOKFilesManager &manager, TUpdateFileList &list, TDMBase &db, IOperatorInterface &ui,
-                      bool silent);
+                      bool silent, int *pending = nullptr);

@@ -4,6 +4,7 @@
 #include "TestFiles.h"
 #include "UpdateTestApp.h"
 #include "db/RunLock.h"
+#include "updates/DryRunLog.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -81,6 +82,7 @@ protected:
     QString ini;
     QString folder;
     QString updatesDir; // "NZOKUpdatesDir": the run folders go below it
+    QString DirPath() const { return m_dir.path(); }
 
 private:
     QTemporaryDir m_dir;
@@ -220,4 +222,32 @@ TEST_F(CliApplyTest, ADryRunPrintsTheSummaryAsJsonAndKeepsNothing)
 
     run = Apply({QStringLiteral("--dry-run"), QStringLiteral("--format"), QStringLiteral("xml")});
     EXPECT_EQ(run.exitCode, 64);
+}
+
+// A dry run in text says it is one in its first and its last line, for a
+// folder and for a single file, whether the run succeeds or fails.
+TEST_F(CliApplyTest, ADryRunSaysItIsOneInItsFirstAndLastLine)
+{
+    PutOldSuppliers(QStringLiteral("01032011.DDU"));
+    WriteFileBytes(folder + QStringLiteral("/DRUG-MKB-15-03-2011.IDL"), "A1|J45\r\n");
+    WriteFileBytes(DirPath() + QStringLiteral("/broken.IDL"), "no date in the name"); // outside the folder
+    const struct
+    {
+        QStringList args;
+        int exitCode;
+    } cases[] = {
+        {{QStringLiteral("apply"), folder, QStringLiteral("--dry-run")}, 0},
+        {{QStringLiteral("apply-file"), folder + QStringLiteral("/DRUG-MKB-15-03-2011.IDL"), QStringLiteral("--dry-run")}, 0},
+        {{QStringLiteral("apply-file"), DirPath() + QStringLiteral("/broken.IDL"), QStringLiteral("--dry-run")}, 1},
+    };
+    for (const auto &c : cases) {
+        const CliProgram::Result run = cli.Run(QStringList{QStringLiteral("--config"), ini} + c.args, DirPath());
+        const QString trace = c.args.join(QLatin1Char(' ')) + QStringLiteral("\n") + run.out + run.err;
+        EXPECT_EQ(run.exitCode, c.exitCode) << trace.toStdString();
+        const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_GE(lines.size(), 2) << trace.toStdString();
+        EXPECT_EQ(lines.first(), DryRunFirstLine()) << trace.toStdString();
+        EXPECT_EQ(lines.last(), DryRunLastLine()) << trace.toStdString();
+    }
+    EXPECT_EQ(db->GetValue(QStringLiteral("SELECT COUNT(*) FROM ACTION_REQUEST")).toInt(), 0);
 }

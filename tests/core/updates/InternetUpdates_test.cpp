@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -25,7 +26,13 @@ using Entry = UpdateServerSite::Entry;
 struct RecordingWindow : IDownloadWindow
 {
     void ShowWindow() override { events << QStringLiteral("show"); visible = true; }
-    void HideWindow() override { events << QStringLiteral("hide"); visible = false; }
+    void HideWindow() override
+    {
+        events << QStringLiteral("hide");
+        visible = false;
+        if (boxesSoFar)
+            boxesAtHide << boxesSoFar();
+    }
     void ShowFileName(const QString &text) override { events << QStringLiteral("name:") + text; }
     void SetAllowClose(bool allow) override { allowClose = allow; }
     void SetTransferred(qint64 received, qint64 total) override { lastProgress = {received, total}; }
@@ -33,6 +40,9 @@ struct RecordingWindow : IDownloadWindow
     QStringList Names() const { return events.filter(QStringLiteral("name:")); }
 
     QStringList events;
+    // How many boxes had shown at each hide (when the test counts them).
+    std::function<int()> boxesSoFar;
+    QList<int> boxesAtHide;
     bool visible = false;
     bool allowClose = true;
     QPair<qint64, qint64> lastProgress{-2, -2};
@@ -192,8 +202,9 @@ TEST_F(InternetUpdatesTest, CatalogueEntriesBesideItNeverReachTheProgramFolder)
     EXPECT_EQ(ReadFileBytes(options->AppDir + QStringLiteral("/kcentral_config.ini")), config);
 }
 
-// Every failure: its box, the window hidden and closable, no listing, and no
-// downloaded file that looks whole.
+// Every failure: its box, shown once the download window is hidden (nothing
+// stands in front of it), the window closable, no listing, and no downloaded
+// file that looks whole.
 struct FailureCase
 {
     const char *name;
@@ -216,7 +227,10 @@ void PublishTwo(UpdateServerSite &site, const QString &secondUrl)
 TEST_P(InternetUpdatesFailureTest, ShowsItsBoxAndLeavesNoWholeFile)
 {
     GetParam().arrange(site, *db);
+    window.boxesSoFar = [this] { return int(ui.boxes.size()); };
     EXPECT_TRUE(Fetch().isEmpty());
+    ASSERT_FALSE(window.boxesAtHide.isEmpty());
+    EXPECT_EQ(window.boxesAtHide.last(), 0); // hidden before its box showed
     EXPECT_FALSE(nothingNew);
     EXPECT_EQ(Boxes(), QStringList{QString::fromUtf8(GetParam().box)});
     EXPECT_EQ(ui.boxes.first().type, TMsgDlgType::mtError);
