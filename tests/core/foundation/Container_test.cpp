@@ -131,6 +131,8 @@ const BadEntry kBadEntries[] = {
     {"BackslashName", [](ContainerBuilder &b) { b.Add(QStringLiteral("..\\evil.txt"), "evil"); }},
     {"AbsoluteName", [](ContainerBuilder &b) { b.Add(QStringLiteral("/tmp/evil.txt"), "evil"); }},
     {"DriveName", [](ContainerBuilder &b) { b.Add(QStringLiteral("C:evil.txt"), "evil"); }},
+    // 200 bytes in the container, 400 as a file name of this machine
+    {"NameTooLongForTheFileSystem", [](ContainerBuilder &b) { b.Add(QString(200, QChar(0x0416)), "x"); }},
 };
 
 class ContainerBadEntryTest : public ContainerTest, public ::testing::WithParamInterface<BadEntry>
