@@ -95,11 +95,14 @@ void TActualizationNZOK::ApplyFixPackage(const QString &fileName)
 {
     // The name is recorded in a Windows-1251 table: refused before the request is raised.
     RequireWin1251FileName(FileNameOf(fileName));
+    RefuseUtf8File(fileName);
     const QString text = LoadTextLines(fileName).join(QStringLiteral("\r\n"));
     const QDate updateDate = XMLStrToDate(GetTagValue(text, QStringLiteral("nzok_update_date")).trimmed());
     const int fixIndex = ToInteger(GetTagValue(text, QStringLiteral("fix_index")));
 
     const QString companion = CompanionFile(fileName);
+    if (!companion.isEmpty())
+        RefuseUtf8File(companion);
     QStringList central = companion.isEmpty() ? QStringList() : LoadTextLines(companion);
     if (central.isEmpty())
         central << QStringLiteral(" ");

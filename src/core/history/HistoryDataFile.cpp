@@ -5,6 +5,7 @@
 #include "foundation/Errors.h"
 #include "foundation/FileUtils.h"
 #include "foundation/TempFolders.h"
+#include "foundation/Utf8Text.h"
 #include "foundation/XmlTags.h"
 
 #include <QFile>
@@ -89,13 +90,16 @@ TUnpackedDataFile UnpackDataFile(const QString &path)
     unpacked.Folder = CreateTimeStampFolder(GetTempFolder(QString()), kTimeStampPrefix);
     try {
         ExtractContainer(path, unpacked.Folder);
+        for (const QString &name : ListFiles(unpacked.Folder + QStringLiteral("*.*"))) {
+            if (!QFileInfo(unpacked.Folder + name).isFile())
+                continue;
+            // A data file in UTF-8 would reach the pharmacies mis-read: refused before any request.
+            RefuseUtf8File(unpacked.Folder + name);
+            unpacked.Files << unpacked.Folder + name;
+        }
     } catch (...) {
         DeleteFolderTree(unpacked.Folder);
         throw;
-    }
-    for (const QString &name : ListFiles(unpacked.Folder + QStringLiteral("*.*"))) {
-        if (QFileInfo(unpacked.Folder + name).isFile())
-            unpacked.Files << unpacked.Folder + name;
     }
     return unpacked;
 }

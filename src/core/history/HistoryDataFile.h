@@ -27,6 +27,7 @@ struct TUnpackedDataFile
     QStringList Files; // full paths, by name
 };
 
-// Unpacks the container `path`. Errors of the folder and the container raise
-// EKCentralError; a folder made before a container error is removed again.
+// Unpacks the container `path`. Errors of the folder and the container, and
+// a file of it in UTF-8 instead of Windows-1251, raise EKCentralError; a
+// folder made before such an error is removed again.
 TUnpackedDataFile UnpackDataFile(const QString &path);

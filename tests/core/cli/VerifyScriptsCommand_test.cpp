@@ -72,3 +72,24 @@ TEST(CliVerifyScripts, RunsThePendingScriptsOnACopyAndStopsAtTheFirstFailure)
                   .exitCode,
               64);
 }
+
+// A UTF-8 script taken for Windows-1251 (as an older console sent it) runs on
+// Firebird, but with "Холера" turned into "РҐРѕР»РµСЂР°": no OK for it.
+TEST(CliVerifyScripts, AScriptOfMisreadUtf8IsNoSuccess)
+{
+    TestDatabase database;
+    const QString ini = database.AppDir() + QStringLiteral("/kcentral_config.ini");
+    const auto options = database.MakeOptions(QStringLiteral("SQLCmdFilesFolder=%1/scripts\r\n").arg(database.AppDir()));
+    TDMBase db(options.get());
+    ASSERT_TRUE(db.Connected());
+    PharmacyDatabase pharmacy;
+    const int misread = RaiseScript(
+        db, *options, Cp1251::decode(QStringLiteral("UPDATE DISEASE SET NAME='Холера' WHERE MKB='A00';").toUtf8()));
+
+    const CliProgram::Result run = CliProgram().Run({QStringLiteral("--config"), ini, QStringLiteral("verify-scripts"),
+                                                     QStringLiteral("--firebird"), pharmacy.FileName()});
+    EXPECT_EQ(run.exitCode, 1) << run.out.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Заявка %1: грешка\nСкриптът е текст в кодировка UTF-8").arg(misread)))
+        << run.err.toStdString();
+    EXPECT_FALSE(run.out.contains(QStringLiteral("OK")));
+}
