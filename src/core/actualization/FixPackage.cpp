@@ -6,6 +6,7 @@
 #include "foundation/ProgramVersion.h"
 #include "foundation/ServicesData.h"
 #include "foundation/TextLinesFile.h"
+#include "foundation/Utf8Text.h"
 #include "foundation/VariantHelpers.h"
 #include "foundation/Win1251Text.h"
 #include "foundation/XmlTags.h"

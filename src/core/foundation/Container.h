@@ -26,7 +26,8 @@ bool IsContainerEntryName(const QString &name);
 
 // Extracts the container `containerFile` into a private temporary folder and
 // writes only its entry `entryName` (found without regard to letter case) as
-// the new content of `targetFile`, replacing that file only when complete.
+// the new content of `targetFile`, replacing that file only when complete
+// (a link of that name is replaced, never followed).
 // No other entry ever reaches a folder of the caller: an entry named like a
 // file of the program folder stays in the private folder, which is removed.
 // False, with nothing written, when the container holds no such entry.

@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 #include "FileUtils.h"
+#include "ReplaceFile.h"
 #include "TempFolders.h"
 
 #include <QFile>
@@ -20,7 +21,7 @@ bool ExtractContainerEntry(const QString &containerFile, const QString &entryNam
         QFile entry(folder + name);
         if (!entry.open(QIODevice::ReadOnly))
             throw EKCentralError(QStringLiteral("Файлът %1 не може да бъде отворен: %2").arg(name, entry.errorString()));
-        WriteFileAtomically(targetFile, entry.readAll());
+        ReplaceFileWhole(targetFile, entry.readAll());
         return true;
     }
     return false;
