@@ -20,16 +20,24 @@ int RaiseScript(TDMBase &db, const TOptions &options, const QString &script)
     return pack.ActionRequestID;
 }
 
-} // namespace
-
-TEST(CliVerifyScripts, RunsThePendingScriptsOnACopyAndStopsAtTheFirstFailure)
+// A central database with its scripts folder, and a pharmacy database.
+class CliVerifyScripts : public ::testing::Test
 {
+protected:
+    void SetUp() override { ASSERT_TRUE(db.Connected()); }
+
     TestDatabase database;
     const QString ini = database.AppDir() + QStringLiteral("/kcentral_config.ini");
-    const auto options = database.MakeOptions(QStringLiteral("SQLCmdFilesFolder=%1/scripts\r\n").arg(database.AppDir()));
-    TDMBase db(options.get());
-    ASSERT_TRUE(db.Connected());
+    const std::unique_ptr<TOptions> options =
+        database.MakeOptions(QStringLiteral("SQLCmdFilesFolder=%1/scripts\r\n").arg(database.AppDir()));
+    TDMBase db{options.get()};
     PharmacyDatabase pharmacy;
+};
+
+} // namespace
+
+TEST_F(CliVerifyScripts, RunsThePendingScriptsOnACopyAndStopsAtTheFirstFailure)
+{
     const QByteArray before = ReadFileBytes(pharmacy.FileName());
 
     const int processed = RaiseScript(db, *options, QStringLiteral("DELETE FROM NO_SUCH_TABLE;"));
@@ -75,14 +83,8 @@ TEST(CliVerifyScripts, RunsThePendingScriptsOnACopyAndStopsAtTheFirstFailure)
 
 // A UTF-8 script taken for Windows-1251 (as an older console sent it) runs on
 // Firebird, but with "Холера" turned into "РҐРѕР»РµСЂР°": no OK for it.
-TEST(CliVerifyScripts, AScriptOfMisreadUtf8IsNoSuccess)
+TEST_F(CliVerifyScripts, AScriptOfMisreadUtf8IsNoSuccess)
 {
-    TestDatabase database;
-    const QString ini = database.AppDir() + QStringLiteral("/kcentral_config.ini");
-    const auto options = database.MakeOptions(QStringLiteral("SQLCmdFilesFolder=%1/scripts\r\n").arg(database.AppDir()));
-    TDMBase db(options.get());
-    ASSERT_TRUE(db.Connected());
-    PharmacyDatabase pharmacy;
     const int misread = RaiseScript(
         db, *options, Cp1251::decode(QStringLiteral("UPDATE DISEASE SET NAME='Холера' WHERE MKB='A00';").toUtf8()));
 
