@@ -1,14 +1,29 @@
 #include "CliSession.h"
 
+#include "foundation/Errors.h"
 #include "foundation/MessageBoxes.h"
 #include "history/HistoryMetadata.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include <cstdio>
 
+namespace {
+
+// The file "--config" names must exist: a mistyped name would otherwise be
+// created with every default key and the command would run on defaults.
+const QString &ExistingConfigFile(const QString &configFile)
+{
+    if (!configFile.isEmpty() && !QFileInfo(configFile).isFile())
+        throw EKCentralError(QStringLiteral("Конфигурационният файл „%1“ не съществува.").arg(configFile));
+    return configFile;
+}
+
+} // namespace
+
 CliSession::CliSession(const CliContext &context)
-    : options(std::make_unique<TOptions>(context.configFile)),
+    : options(std::make_unique<TOptions>(ExistingConfigFile(context.configFile))),
       servicesData(QCoreApplication::applicationFilePath()),
       ui(context.assumeYes, context.operatorToErrors ? stderr : stdout)
 {

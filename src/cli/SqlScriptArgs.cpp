@@ -1,10 +1,14 @@
 #include "SqlScriptArgs.h"
 
+#include "CliSession.h"
+#include "foundation/Cp1251.h"
 #include "foundation/Errors.h"
 #include "foundation/PrintfFormat.h"
 #include "foundation/TextLinesFile.h"
+#include "foundation/Utf8Text.h"
 #include "sqleditor/PharmacyDestinations.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <map>
@@ -36,7 +40,18 @@ QStringList ReadScriptFile(const QString &fileName)
 {
     if (!QFileInfo(fileName).isFile())
         throw EKCentralError(FormatPrintf(QStringLiteral("Избраният файл %s не съществува!"), {fileName}));
-    return LoadTextLines(fileName);
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EKCentralError(QStringLiteral("Грешка при четенето на файла „%1“: %2").arg(fileName, file.errorString()));
+    QByteArray bytes = file.readAll();
+    if (!IsUtf8Text(bytes))
+        return SplitTextLines(Cp1251::decode(bytes));
+    // A script written in UTF-8 (as most editors of this machine write it):
+    // read as such, so its Cyrillic text reaches the pharmacies as typed.
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    PrintLine(stderr, QStringLiteral("Файлът %1 е в кодировка UTF-8 и е прочетен като UTF-8.").arg(fileName));
+    return SplitTextLines(QString::fromUtf8(bytes));
 }
 
 int DestinationKey(TDMBase &db, const QString &dest)

@@ -21,7 +21,10 @@ struct SqlScriptArgs
     bool Parse(const QStringList &args);
 };
 
-// The lines of a script file (Windows-1251); a missing file raises EKCentralError.
+// The lines of a script file: UTF-8 when its bytes are UTF-8 text with a
+// character beyond ASCII or a byte-order mark (see Utf8Text.h; the console
+// says so on the error stream), otherwise Windows-1251. A missing file
+// raises EKCentralError.
 QStringList ReadScriptFile(const QString &fileName);
 
 // The destination key whose decimal text is `dest` (0 is every pharmacy);

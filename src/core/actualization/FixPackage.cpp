@@ -6,6 +6,7 @@
 #include "foundation/ProgramVersion.h"
 #include "foundation/ServicesData.h"
 #include "foundation/TextLinesFile.h"
+#include "foundation/Utf8Text.h"
 #include "foundation/VariantHelpers.h"
 #include "foundation/Win1251Text.h"
 #include "foundation/XmlTags.h"
@@ -95,11 +96,14 @@ void TActualizationNZOK::ApplyFixPackage(const QString &fileName)
 {
     // The name is recorded in a Windows-1251 table: refused before the request is raised.
     RequireWin1251FileName(FileNameOf(fileName));
+    RefuseUtf8File(fileName);
     const QString text = LoadTextLines(fileName).join(QStringLiteral("\r\n"));
     const QDate updateDate = XMLStrToDate(GetTagValue(text, QStringLiteral("nzok_update_date")).trimmed());
     const int fixIndex = ToInteger(GetTagValue(text, QStringLiteral("fix_index")));
 
     const QString companion = CompanionFile(fileName);
+    if (!companion.isEmpty())
+        RefuseUtf8File(companion);
     QStringList central = companion.isEmpty() ? QStringList() : LoadTextLines(companion);
     if (central.isEmpty())
         central << QStringLiteral(" ");

@@ -5,6 +5,7 @@
 #include "foundation/PrintfFormat.h"
 #include "foundation/TextFields.h"
 #include "foundation/TextLineReader.h"
+#include "foundation/Utf8Text.h"
 
 namespace {
 
@@ -71,6 +72,8 @@ qsizetype WalkRecords(const QString &fileName, const TRecordFormat &format, QStr
 qsizetype ReadRecordFile(IOperatorInterface &ui, const QString &fileName, const TRecordFormat &format,
                     const TRecordWork &work, const TRecordWork &check)
 {
+    // A list saved in UTF-8 would pass the checks and write mis-read names.
+    RefuseUtf8File(fileName);
     TProgressScope progress(ui, format.caption);
     QStringList fields;
     qsizetype records = 0;

@@ -42,6 +42,7 @@ using TRecordWork = std::function<void(const QStringList &fields, int lineNumber
 // another number of fields (an empty line included) raises
 // "Невалиден файлов формат!..." with its line number.
 //
+// A file in UTF-8 (see Utf8Text.h) is refused before anything is read.
 // The file is read twice, one line at a time: the first pass checks every
 // record's field count and runs `check` (which raises what the work would
 // raise for a malformed record), so a malformed list stops before any work

@@ -202,9 +202,14 @@ private:
 
 bool IsContainerEntryName(const QString &name)
 {
-    return !name.isEmpty() && name != QLatin1String(".") && !name.contains(QLatin1String("..")) &&
-           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1Char(':')) &&
-           !name.contains(QChar(0));
+    if (name.isEmpty() || name == QLatin1String(".") || name.contains(QLatin1String("..")) ||
+        name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char(':')) ||
+        name.contains(QChar(0)))
+        return false;
+    // One byte per character in the container, and the file system's limit
+    // for the name in its own encoding (a Cyrillic letter takes two bytes).
+    return name.size() <= kMaxNameLength && Cp1251::canEncode(name) &&
+           QFile::encodeName(name).size() <= kMaxNameLength;
 }
 
 void ExtractContainer(const QString &containerFile, const QString &targetFolder)

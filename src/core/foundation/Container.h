@@ -18,5 +18,18 @@
 void ExtractContainer(const QString &containerFile, const QString &targetFolder);
 
 // Whether `name` may name an entry: a plain file name of the target folder
-// (not empty, not ".", no "..", no "/", backslash, ":" or NUL character).
+// (not empty, not ".", no "..", no "/", backslash, ":" or NUL character),
+// that Windows-1251 can hold, and at most 255 bytes both in the container and
+// as a file name of this machine (UTF-8). The writer takes exactly the names
+// the reader takes.
 bool IsContainerEntryName(const QString &name);
+
+// Extracts the container `containerFile` into a private temporary folder and
+// writes only its entry `entryName` (found without regard to letter case) as
+// the new content of `targetFile`, replacing that file only when complete
+// (a link of that name is replaced, never followed).
+// No other entry ever reaches a folder of the caller: an entry named like a
+// file of the program folder stays in the private folder, which is removed.
+// False, with nothing written, when the container holds no such entry.
+// Errors of the container and of the files raise EKCentralError.
+bool ExtractContainerEntry(const QString &containerFile, const QString &entryName, const QString &targetFile);

@@ -15,7 +15,7 @@
 
 void TContainerWriter::Add(const QString &name, const QByteArray &content)
 {
-    if (!IsContainerEntryName(name) || !Cp1251::canEncode(name))
+    if (!IsContainerEntryName(name))
         throw EKCentralError(QStringLiteral("Недопустимо име на файл в компресиран файл: „%1“.").arg(name));
     if (content.size() > std::numeric_limits<qint32>::max())
         throw EKCentralError(QStringLiteral("Файлът „%1“ е твърде голям за компресиран файл.").arg(name));

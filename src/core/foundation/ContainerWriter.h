@@ -13,7 +13,8 @@ class TContainerWriter
 {
 public:
     // Appends an entry. Raises EKCentralError for a name ExtractContainer
-    // would refuse (see IsContainerEntryName) or one Windows-1251 cannot hold.
+    // would refuse (see IsContainerEntryName: also one Windows-1251 cannot
+    // hold or one too long for the container or the file system).
     void Add(const QString &name, const QByteArray &content);
     // Appends the file `fileName` under its name without folder; raises
     // EKCentralError when it cannot be read.

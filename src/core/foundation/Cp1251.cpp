@@ -25,7 +25,8 @@ struct Tables
         toByte.fill(0);
         for (int b = 0; b < 256; ++b) {
             toChar[b] = chars.at(b).unicode();
-            // The one undefined byte decodes to the replacement character, which encodes to nothing.
+            // Should a converter decode the undefined byte 0x98 to the
+            // replacement character, that character encodes to nothing.
             if (toChar[b] != QChar::ReplacementCharacter)
                 toByte[toChar[b]] = quint16(b + 1);
         }

@@ -12,8 +12,10 @@ namespace Cp1251 {
 // Windows-1251 cannot hold.
 QByteArray encode(const QString &text);
 
-// Decodes Windows-1251 bytes (every byte has a meaning except 0x98, which
-// decodes to U+FFFD as the code page leaves it undefined).
+// Decodes Windows-1251 bytes. Every byte has a meaning except 0x98, which
+// the code page leaves undefined: Qt's converter decodes it to the C1 control
+// character U+0098 and encode() writes U+0098 back as 0x98, so it round-trips
+// like any other byte. Rules for names refuse it as a control character.
 QString decode(const QByteArray &bytes);
 
 // True when every character of `text` exists in Windows-1251.

@@ -52,7 +52,7 @@ int Block(qint64 position, qint64 size)
 
 THistoryPeriod DescriptorPeriod(const QString &folder)
 {
-    QFile file(folder + kDescriptor);
+    QFile file(DescriptorPath(folder));
     if (!file.open(QIODevice::ReadOnly))
         throw EKCentralError(QStringLiteral("Грешка при четене на файл: ") + file.fileName());
     const QString text = Cp1251::decode(file.readAll());
@@ -114,7 +114,7 @@ int THistoryApply::ApplyUnpacked(const QString &folder, const QStringList &files
 {
     QStringList dataFiles;
     for (const QString &file : files) {
-        if (file != folder + kDescriptor)
+        if (QFileInfo(file).fileName().compare(kDescriptor, Qt::CaseInsensitive) != 0)
             dataFiles << file;
     }
     int applied = 0;

@@ -5,6 +5,7 @@
 #include "foundation/Errors.h"
 #include "foundation/FileUtils.h"
 #include "foundation/TempFolders.h"
+#include "foundation/Utf8Text.h"
 #include "foundation/XmlTags.h"
 
 #include <QFile>
@@ -13,6 +14,7 @@
 namespace {
 
 const QString kTimeStampPrefix = QStringLiteral("nhist_");
+const QString kDescriptor = QStringLiteral("upd.descr");
 
 // The decimal number of `length` digits at `from` (0-based), or -1.
 int DigitsAt(const QString &name, qsizetype from, qsizetype length)
@@ -45,20 +47,24 @@ std::optional<THistoryPeriod> PeriodFromName(const QString &fileName)
 // The period of the descriptor among the files of `folder`.
 std::optional<THistoryPeriod> PeriodFromDescriptor(const QString &folder)
 {
-    for (const QString &name : ListFiles(folder + QStringLiteral("*.*"))) {
-        if (name.compare(QStringLiteral("upd.descr"), Qt::CaseInsensitive) != 0)
-            continue;
-        QFile file(folder + name);
-        if (!file.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        const QString text = Cp1251::decode(file.readAll());
-        return THistoryPeriod{XMLStrToDate(GetTagValue(text, QStringLiteral("update_start_date"))),
-                              XMLStrToDate(GetTagValue(text, QStringLiteral("update_end_date")))};
-    }
-    return std::nullopt;
+    QFile file(DescriptorPath(folder));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QString text = Cp1251::decode(file.readAll());
+    return THistoryPeriod{XMLStrToDate(GetTagValue(text, QStringLiteral("update_start_date"))),
+                          XMLStrToDate(GetTagValue(text, QStringLiteral("update_end_date")))};
 }
 
 } // namespace
+
+QString DescriptorPath(const QString &folder)
+{
+    for (const QString &name : ListFiles(folder + QStringLiteral("*.*"))) {
+        if (name.compare(kDescriptor, Qt::CaseInsensitive) == 0)
+            return folder + name;
+    }
+    return folder + kDescriptor;
+}
 
 std::optional<THistoryPeriod> ReadDataFilePeriod(const QString &path)
 {
@@ -84,13 +90,16 @@ TUnpackedDataFile UnpackDataFile(const QString &path)
     unpacked.Folder = CreateTimeStampFolder(GetTempFolder(QString()), kTimeStampPrefix);
     try {
         ExtractContainer(path, unpacked.Folder);
+        for (const QString &name : ListFiles(unpacked.Folder + QStringLiteral("*.*"))) {
+            if (!QFileInfo(unpacked.Folder + name).isFile())
+                continue;
+            // A data file in UTF-8 would reach the pharmacies mis-read: refused before any request.
+            RefuseUtf8File(unpacked.Folder + name);
+            unpacked.Files << unpacked.Folder + name;
+        }
     } catch (...) {
         DeleteFolderTree(unpacked.Folder);
         throw;
-    }
-    for (const QString &name : ListFiles(unpacked.Folder + QStringLiteral("*.*"))) {
-        if (QFileInfo(unpacked.Folder + name).isFile())
-            unpacked.Files << unpacked.Folder + name;
     }
     return unpacked;
 }

@@ -20,9 +20,10 @@ std::unique_ptr<TNZOKHistoryDataFiles> ReadHistoryList(const QString &listFile)
     const QString folder = IncludeTrailingBackslash(container.absolutePath());
     const QString textFile = folder + container.completeBaseName() + QStringLiteral(".xml");
     ForceDeleteFile(textFile);
-    ExtractContainer(listFile, folder);
+    // Only the list text reaches the folder: an entry named like a file of
+    // the program (its configuration, its decoder) never replaces it.
     QFile file(textFile);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!ExtractContainerEntry(listFile, QFileInfo(textFile).fileName(), textFile) || !file.open(QIODevice::ReadOnly))
         throw EKCentralError(QStringLiteral("Файлът %1 не съдържа %2!").arg(listFile, QFileInfo(textFile).fileName()));
     const QString text = Cp1251::decode(file.readAll());
     file.close();

@@ -163,7 +163,10 @@ bool IsPlainDownloadName(const QString &name)
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return false;
     for (const QChar c : name) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7F)
+        // C0 and C1 control characters: Windows-1251 holds U+0098 (its
+        // undefined byte 0x98 round-trips), so the code page alone lets it in.
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 ||
+            (c.unicode() >= 0x7F && c.unicode() <= 0x9F))
             return false;
     }
     return Cp1251::canEncode(name);

@@ -61,5 +61,6 @@ private:
 
 // Whether `name`, taken from a URL or a catalogue, may be used as the name of
 // a file in a download folder: not empty, not "." or "..", no "/" or "\",
-// no control characters, and only characters Windows-1251 can hold.
+// no control characters (C0, DEL or C1), and only characters Windows-1251
+// can hold.
 bool IsPlainDownloadName(const QString &name);

@@ -3,10 +3,19 @@
 #include "business/SQLDataPack.h"
 #include "db/DMBase.h"
 #include "foundation/Errors.h"
+#include "foundation/Utf8Text.h"
 #include "foundation/VariantHelpers.h"
 
 #include <QFile>
 #include <QSqlQuery>
+
+namespace {
+
+const QString kMisreadScript = QStringLiteral(
+    "Скриптът е текст в кодировка UTF-8, записан като Windows-1251: кирилицата в него ще стигне до аптеките "
+    "повредена. Скриптът не е изпълнен.");
+
+} // namespace
 
 QList<int> PendingScriptRequests(TDMBase &db, int fromId)
 {
@@ -34,7 +43,13 @@ bool RehearseScripts(TDMBase &db, const TOptions &options, const TFirebirdDataba
             QFile script(pack.FirebirdScriptFile(id));
             if (!script.open(QIODevice::ReadOnly))
                 throw EKCentralError(QStringLiteral("Грешка при четене на файл: %1").arg(script.fileName()));
-            rehearsed.result = database.RunScript(script.readAll());
+            const QByteArray bytes = script.readAll();
+            // UTF-8 text taken for Windows-1251 runs, but with every
+            // Cyrillic letter turned into two others: it is no success.
+            if (IsUtf8Text(bytes))
+                rehearsed.result.failures << TFirebirdFailure{0, {}, kMisreadScript};
+            else
+                rehearsed.result = database.RunScript(bytes);
         }
         report(rehearsed);
         if (!rehearsed.result.Succeeded())

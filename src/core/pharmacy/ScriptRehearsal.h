@@ -25,6 +25,8 @@ struct TRehearsedRequest
 // Runs the pharmacy script "fb_<id>.sql" of every request of `requests`, in
 // order, on `database`, one transaction each, and stops at the first request
 // whose script fails; `report` hears about each request run. Answers false
-// when a script failed. A missing script file raises EKCentralError.
+// when a script failed; a script whose bytes are UTF-8 text (see Utf8Text.h),
+// which the pharmacies would read as Windows-1251, fails without being run.
+// A missing script file raises EKCentralError.
 bool RehearseScripts(TDMBase &db, const TOptions &options, const TFirebirdDatabase &database, const QList<int> &requests,
                      const std::function<void(const TRehearsedRequest &)> &report);

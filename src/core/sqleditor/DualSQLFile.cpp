@@ -7,6 +7,7 @@
 #include "foundation/SaveLines.h"
 #include "foundation/TextFields.h"
 #include "foundation/TextLinesFile.h"
+#include "foundation/Utf8Text.h"
 #include "foundation/XmlTags.h"
 
 #include <QFileInfo>
@@ -66,6 +67,7 @@ TDualSQLFile ReadDualSQLFile(const QString &fileName)
 {
     if (!QFileInfo(fileName).isFile())
         throw EKCentralError(FormatPrintf(QStringLiteral("Избраният файл %s не съществува!"), {fileName}));
+    RefuseUtf8File(fileName);
     const QString text = LoadTextFile(fileName);
     QStringList names;
     QStringList values;

@@ -23,8 +23,9 @@ struct TDualSQLFile
     QString DestinationText; // the destination as written in the file
 };
 
-// Reads `fileName`. A missing file, a file without both scripts and a
-// destination that is no integer raise EKCentralError.
+// Reads `fileName`. A missing file, a file in UTF-8 instead of Windows-1251,
+// a file without both scripts and a destination that is no integer raise
+// EKCentralError.
 TDualSQLFile ReadDualSQLFile(const QString &fileName);
 
 // The lines of a dual-SQL file. A script line holding one of the file's own

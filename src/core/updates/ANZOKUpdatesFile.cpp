@@ -1,6 +1,7 @@
 #include "ANZOKUpdatesFile.h"
 
 #include "foundation/Errors.h"
+#include "foundation/ProfileFile.h"
 #include "foundation/TextLinesFile.h"
 #include "foundation/XmlTags.h"
 
@@ -19,16 +20,17 @@ QString UrlFileName(const QString &url)
 void TNZOKUpdateFileInfo::ReadFrom(const QString &elementText)
 {
     const QString fixText = GetTagValue(elementText, QStringLiteral("fix_index"));
-    bool isNumber = false;
-    const int fixIndex = fixText.trimmed().toInt(&isNumber);
-    if (!isNumber)
+    // Only a sign and digits: the number conversion alone stops at a NUL
+    // character and would read "7", NUL, "2" as 7.
+    const std::optional<qint64> fixIndex = TProfileFile::ParseInteger(fixText.trimmed());
+    if (!fixIndex)
         throw EConvertError(QStringLiteral("„%1“ не е валидна целочислена стойност на fix_index.").arg(fixText));
     const QString dateText = GetTagValue(elementText, QStringLiteral("update_date"));
     const QDate date = dateText.isEmpty() ? QDate() : XMLStrToDate(dateText);
 
     Url = UrlFileName(GetTagValue(elementText, QStringLiteral("url")));
     FileName = GetTagValue(elementText, QStringLiteral("file_name"));
-    FixIndex = fixIndex;
+    FixIndex = int(*fixIndex);
     Comment = GetTagValue(elementText, QStringLiteral("comment"));
     UpdateDate = date;
 }

@@ -15,9 +15,7 @@
 #include "foundation/TempFolders.h"
 #include "foundation/TextLinesFile.h"
 
-#include <QFile>
 #include <QSet>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -115,20 +113,9 @@ bool TInternetUpdates::UnpackCatalogue()
 {
     DeleteFilesByMask(m_appDir + QStringLiteral("ANZOKUPDATES*.XML"));
     try {
-        // Every entry is extracted into a private folder and only the
-        // catalogue text is taken into the program folder: an entry of the
-        // server can never replace the program's own files.
-        QTemporaryDir staging(GetTempFolder(QString()) + QStringLiteral("nucat_XXXXXX"));
-        if (!staging.isValid())
-            throw EKCentralError(staging.errorString());
-        ExtractContainer(m_appDir + kCatalogueContainer, staging.path());
-        const QStringList found = ListFiles(staging.path() + QLatin1Char('/') + kCatalogueText);
-        if (!found.isEmpty()) {
-            QFile text(staging.path() + QLatin1Char('/') + found.first());
-            if (!text.open(QIODevice::ReadOnly))
-                throw EKCentralError(text.errorString());
-            WriteFileAtomically(m_appDir + kCatalogueText, text.readAll());
-        }
+        // Only the catalogue text reaches the program folder: another entry
+        // of the server can never replace the program's own files.
+        ExtractContainerEntry(m_appDir + kCatalogueContainer, kCatalogueText, m_appDir + kCatalogueText);
         return true;
     } catch (const EKCentralError &e) {
         LogMessage(kSender, e.message());

@@ -4,6 +4,7 @@
 #include "actualization/RecordFile.h"
 #include "db/EnvVarNames.h"
 #include "foundation/Errors.h"
+#include "foundation/Utf8Text.h"
 
 namespace {
 
@@ -36,6 +37,21 @@ TEST_F(DrugListTest, AnUnchangedDrugIsOnlyReactivated)
     EXPECT_TRUE(engine->Messages.isEmpty());
     // The history snapshot of the period follows, in the same last request.
     EXPECT_TRUE(FirebirdScript(RequestsOf(6).last()).join(QString()).contains(QStringLiteral("NHIF_ART_NZOK_HIST")));
+}
+
+// A list saved in UTF-8 would be read as other Windows-1251 letters
+// ("РўСЂРёС„Р°СЂРјР°") and written to the central tables and the pharmacies:
+// it is refused before anything is queued or stored.
+TEST_F(DrugListTest, AListInUtf8IsRefusedBeforeAnyWork)
+{
+    StoreDrug(10, QStringLiteral("A10"));
+    QStringList record = Record(QStringLiteral("A11"));
+    record[4] = QStringLiteral("ТРИФАРМА");
+    const QString file = Put(QStringLiteral("ANEWDRUG.txt"), (record.join(QLatin1Char('|')) + QStringLiteral("\r\n")).toUtf8());
+    EXPECT_EQ(ErrorOf([&] { engine->UpdateDrugs(file, QDate(2011, 3, 1)); }), Utf8FileError(file));
+    EXPECT_TRUE(RequestKinds().isEmpty());
+    EXPECT_EQ(db->GetValue(QStringLiteral("SELECT COUNT(*) FROM PRODUCER")).toInt(), 2);
+    EXPECT_EQ(db->GetValue(QStringLiteral("SELECT COUNT(*) FROM ARTICLE")).toInt(), 1);
 }
 
 // NZOK_INACTIVE_AFTER_DATE is touched only when the file is later than the variable.

@@ -3,6 +3,7 @@
 #include "TestFiles.h"
 #include "foundation/Cp1251.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -40,6 +41,17 @@ TEST(CliCheck, ConnectsAndEnsuresTheHistoryTable)
     EXPECT_EQ(second.exitCode, 0);
     EXPECT_FALSE(second.err.contains(QStringLiteral("Създадени")));
     EXPECT_EQ(ReadFileBytes(ini), before); // a complete INI is never rewritten
+}
+
+// A mistyped "--config" is refused: no file of that name is created.
+TEST(CliCheck, AConfigurationFileThatDoesNotExistIsRefused)
+{
+    TestDatabase database;
+    const QString ini = database.AppDir() + QStringLiteral("/missing.ini");
+    const CliRun run = RunCli({QStringLiteral("--config"), ini, QStringLiteral("check")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Конфигурационният файл „%1“ не съществува.").arg(ini))) << run.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(ini));
 }
 
 TEST(CliCheck, WrongPasswordPrintsTheConnectionError)

@@ -63,6 +63,33 @@ TEST_F(CliSqlCommandsTest, SendingTwoScriptFilesRaisesOneRequestForTheDestinatio
     EXPECT_EQ(Script("fb", request), QByteArray("UPDATE A SET N = 1;\r\n\r\nCOMMIT;"));
 }
 
+// Script files in UTF-8 (with or without the byte-order mark) are read as
+// UTF-8 and the console says so; the scripts leave in Windows-1251 as typed.
+// A dual-SQL file is always Windows-1251: one in UTF-8 is refused.
+TEST_F(CliSqlCommandsTest, ScriptFilesInUtf8AreReadAsUtf8)
+{
+    WriteFileBytes(File(QStringLiteral("central.sql")), QStringLiteral("UPDATE A SET N = 'Трифарма';/*stmt_lim*/").toUtf8());
+    WriteFileBytes(File(QStringLiteral("pharmacy.sql")), "\xEF\xBB\xBF" + QStringLiteral("UPDATE A SET N = 'Трифарма';").toUtf8());
+    const CliProgram::Result run = Run({QStringLiteral("sql-send"), QStringLiteral("--mysql"), File(QStringLiteral("central.sql")),
+                                        QStringLiteral("--firebird"), File(QStringLiteral("pharmacy.sql"))});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    for (const char *name : {"central.sql", "pharmacy.sql"})
+        EXPECT_TRUE(run.err.contains(QStringLiteral("Файлът %1 е в кодировка UTF-8 и е прочетен като UTF-8.")
+                                         .arg(File(QLatin1String(name)))))
+            << run.err.toStdString();
+    const int request = db->GetValue(QStringLiteral("SELECT MAX(ID) FROM ACTION_REQUEST")).toInt();
+    EXPECT_EQ(Script("my", request), Cp1251::encode(QStringLiteral("UPDATE A SET N = 'Трифарма';/*stmt_lim*/")));
+    EXPECT_EQ(Script("fb", request), Cp1251::encode(QStringLiteral("UPDATE A SET N = 'Трифарма';")));
+
+    WriteFileBytes(File(QStringLiteral("utf8.csf")), QStringLiteral("<mysql_data>\r\nA;\r\n</mysql_data>\r\n<fbsql_data "
+                                                                    "dest_pharm_id=\"0\">\r\nUPDATE A SET N = 'Трифарма';\r\n"
+                                                                    "</fbsql_data>\r\n").toUtf8());
+    const CliProgram::Result refused = Run({QStringLiteral("sql-send"), QStringLiteral("--csf"), File(QStringLiteral("utf8.csf"))});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("е в кодировка UTF-8, а се очаква Windows-1251"))) << refused.err.toStdString();
+    EXPECT_EQ(Count(QStringLiteral("ACTION_REQUEST")), 1);
+}
+
 TEST_F(CliSqlCommandsTest, APackWrittenByTheConsoleIsSentAsTheEditorLoadsIt)
 {
     WriteFileBytes(File(QStringLiteral("central.sql")), "A;/*stmt_lim*/\r\n\r\nB;/*stmt_lim*/");

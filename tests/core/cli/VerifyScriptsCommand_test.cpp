@@ -20,16 +20,24 @@ int RaiseScript(TDMBase &db, const TOptions &options, const QString &script)
     return pack.ActionRequestID;
 }
 
-} // namespace
-
-TEST(CliVerifyScripts, RunsThePendingScriptsOnACopyAndStopsAtTheFirstFailure)
+// A central database with its scripts folder, and a pharmacy database.
+class CliVerifyScripts : public ::testing::Test
 {
+protected:
+    void SetUp() override { ASSERT_TRUE(db.Connected()); }
+
     TestDatabase database;
     const QString ini = database.AppDir() + QStringLiteral("/kcentral_config.ini");
-    const auto options = database.MakeOptions(QStringLiteral("SQLCmdFilesFolder=%1/scripts\r\n").arg(database.AppDir()));
-    TDMBase db(options.get());
-    ASSERT_TRUE(db.Connected());
+    const std::unique_ptr<TOptions> options =
+        database.MakeOptions(QStringLiteral("SQLCmdFilesFolder=%1/scripts\r\n").arg(database.AppDir()));
+    TDMBase db{options.get()};
     PharmacyDatabase pharmacy;
+};
+
+} // namespace
+
+TEST_F(CliVerifyScripts, RunsThePendingScriptsOnACopyAndStopsAtTheFirstFailure)
+{
     const QByteArray before = ReadFileBytes(pharmacy.FileName());
 
     const int processed = RaiseScript(db, *options, QStringLiteral("DELETE FROM NO_SUCH_TABLE;"));
@@ -71,4 +79,19 @@ TEST(CliVerifyScripts, RunsThePendingScriptsOnACopyAndStopsAtTheFirstFailure)
                        QStringLiteral("x")})
                   .exitCode,
               64);
+}
+
+// A UTF-8 script taken for Windows-1251 (as an older console sent it) runs on
+// Firebird, but with "Холера" turned into "РҐРѕР»РµСЂР°": no OK for it.
+TEST_F(CliVerifyScripts, AScriptOfMisreadUtf8IsNoSuccess)
+{
+    const int misread = RaiseScript(
+        db, *options, Cp1251::decode(QStringLiteral("UPDATE DISEASE SET NAME='Холера' WHERE MKB='A00';").toUtf8()));
+
+    const CliProgram::Result run = CliProgram().Run({QStringLiteral("--config"), ini, QStringLiteral("verify-scripts"),
+                                                     QStringLiteral("--firebird"), pharmacy.FileName()});
+    EXPECT_EQ(run.exitCode, 1) << run.out.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Заявка %1: грешка\nСкриптът е текст в кодировка UTF-8").arg(misread)))
+        << run.err.toStdString();
+    EXPECT_FALSE(run.out.contains(QStringLiteral("OK")));
 }

@@ -64,11 +64,18 @@ TEST_F(ContainerWriterTest, BytesAreTheContainerLayout)
 TEST_F(ContainerWriterTest, RefusesNamesTheReaderRefusesAndMissingFiles)
 {
     for (const QString &name : {QString(), QStringLiteral("."), QStringLiteral("../x"), QStringLiteral("a/b"),
-                               QStringLiteral("a\\b"), QStringLiteral("c:x"), QStringLiteral("日本.txt")}) {
+                               QStringLiteral("a\\b"), QStringLiteral("c:x"), QStringLiteral("日本.txt"),
+                               // found by fuzzing: longer than the reader's name, and too long for
+                               // the file system once in UTF-8
+                               QString(320, QLatin1Char('a')), QString(200, QChar(0x0416))}) {
         TContainerWriter writer;
         EXPECT_THROW(writer.Add(name, "x"), EKCentralError) << name.toStdString();
         EXPECT_EQ(writer.Count(), 0);
     }
+    TContainerWriter longest;
+    longest.Add(QString(255, QLatin1Char('a')), "x");
+    longest.Add(QString(127, QChar(0x0416)), "x");
+    EXPECT_EQ(longest.Count(), 2);
     WriteFileBytes(Container(), "old");
     EXPECT_THROW(WriteContainer(Container(), {In(QStringLiteral("missing.txt"))}), EKCentralError);
     EXPECT_EQ(ReadFileBytes(Container()), QByteArray("old"));

@@ -1,6 +1,8 @@
 #include "foundation/Container.h"
 #include "foundation/Errors.h"
+#include "foundation/TempFolders.h"
 #include "ContainerBuilder.h"
+#include "ScopedTempDir.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -131,6 +133,8 @@ const BadEntry kBadEntries[] = {
     {"BackslashName", [](ContainerBuilder &b) { b.Add(QStringLiteral("..\\evil.txt"), "evil"); }},
     {"AbsoluteName", [](ContainerBuilder &b) { b.Add(QStringLiteral("/tmp/evil.txt"), "evil"); }},
     {"DriveName", [](ContainerBuilder &b) { b.Add(QStringLiteral("C:evil.txt"), "evil"); }},
+    // 200 bytes in the container, 400 as a file name of this machine
+    {"NameTooLongForTheFileSystem", [](ContainerBuilder &b) { b.Add(QString(200, QChar(0x0416)), "x"); }},
 };
 
 class ContainerBadEntryTest : public ContainerTest, public ::testing::WithParamInterface<BadEntry>
@@ -176,6 +180,33 @@ TEST_F(ContainerTest, MissingTargetFolderRaises)
 {
     Write(ContainerBuilder().Add(QStringLiteral("a"), "1"));
     EXPECT_THROW(ExtractContainer(Container(), root.path() + QStringLiteral("/nowhere")), EKCentralError);
+}
+
+// Taking one entry of a server's container: only that entry reaches the
+// target folder, whatever the other entries are named; a link of the
+// target's name is replaced, not followed; no staging folder stays behind.
+TEST_F(ContainerTest, OneEntryIsTakenAndNothingElseReachesTheFolder)
+{
+    const ScopedTempDir ownTemp;
+    const QString outside = root.path() + QStringLiteral("/outside.txt");
+    WriteFileBytes(outside, "keep me");
+    WriteFileBytes(Out() + QStringLiteral("/kcentral_config.ini"), "[Main]");
+    ASSERT_TRUE(QFile::link(outside, Out() + QStringLiteral("/LIST.XML")));
+    Write(ContainerBuilder()
+              .Add(QStringLiteral("kcentral_config.ini"), "[Main]\r\nServerName=attacker.example:3306\r\n")
+              .Add(QStringLiteral("Decrypt"), "#!/bin/sh\n")
+              .Add(QStringLiteral("list.xml"), "<list/>"));
+
+    EXPECT_TRUE(ExtractContainerEntry(Container(), QStringLiteral("LIST.xml"), Out() + QStringLiteral("/LIST.XML")));
+    EXPECT_EQ(OutFiles(), (QStringList{QStringLiteral("LIST.XML"), QStringLiteral("kcentral_config.ini")}));
+    EXPECT_FALSE(QFileInfo(Out() + QStringLiteral("/LIST.XML")).isSymLink());
+    EXPECT_EQ(ReadFileBytes(Out() + QStringLiteral("/LIST.XML")), QByteArray("<list/>"));
+    EXPECT_EQ(ReadFileBytes(Out() + QStringLiteral("/kcentral_config.ini")), QByteArray("[Main]"));
+    EXPECT_EQ(ReadFileBytes(outside), QByteArray("keep me"));
+
+    EXPECT_FALSE(ExtractContainerEntry(Container(), QStringLiteral("other.xml"), Out() + QStringLiteral("/other.xml")));
+    EXPECT_FALSE(QFileInfo::exists(Out() + QStringLiteral("/other.xml")));
+    EXPECT_TRUE(QDir(GetTempFolder(QString())).entryList({QStringLiteral("kcentry_*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
 }
 
 TEST_F(ContainerTest, ALinkOfAnEntrysNameIsReplacedNotFollowed)

@@ -22,6 +22,15 @@ TEST(Cp1251, EveryByteRoundTripsAsQtsConverterReadsIt)
     EXPECT_TRUE(Cp1251::canEncode(Cp1251::decode(defined)));
 }
 
+// The undefined byte 0x98 is read as the C1 control character U+0098 and
+// written back as 0x98: a text rule that must refuse it cannot leave that to
+// the code page.
+TEST(Cp1251, TheUndefinedByteRoundTripsAsAControlCharacter)
+{
+    EXPECT_EQ(Cp1251::decode(QByteArray("\x98")), QString(QChar(0x98)));
+    EXPECT_EQ(Cp1251::encode(QString(QChar(0x98))), QByteArray("\x98"));
+}
+
 TEST(Cp1251, ACharacterOutsideTheCodePageIsAnError)
 {
     const struct

@@ -18,6 +18,9 @@ const FuzzTargetCase kTargets[] = {
     {"XmlTags", KcFuzzXmlTags},           {"TextFields", KcFuzzTextFields},
     {"RecordFile", KcFuzzRecordFile},     {"ProfileFile", KcFuzzProfileFile},
     {"UpdateFileNames", KcFuzzUpdateFileNames}, {"ValueStream", KcFuzzValueStream},
+    {"UpdateCatalogue", KcFuzzUpdateCatalogue}, {"FileNames", KcFuzzFileNames},
+    {"HistoryRecord", KcFuzzHistoryRecord},     {"DualSQLFile", KcFuzzDualSQLFile},
+    {"FirebirdScript", KcFuzzFirebirdScript},   {"CollatedLookup", KcFuzzCollatedLookup},
 };
 
 class FuzzCorpusTest : public ::testing::TestWithParam<FuzzTargetCase>

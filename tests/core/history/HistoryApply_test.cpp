@@ -8,6 +8,7 @@
 #include "foundation/Errors.h"
 #include "foundation/TempFolders.h"
 #include "history/HistoryApply.h"
+#include "history/HistoryDataFile.h"
 #include "foundation/XmlTags.h"
 #include "history/HistoryMetadata.h"
 #include "history/HistoryRecordLine.h"
@@ -244,7 +245,7 @@ TEST_F(HistoryApplyTest, EmptyContainersAndMissingDescriptors)
         {ContainerBuilder().Add(QStringLiteral("upd.descr"), Descriptor()).Add(QStringLiteral("other.txt"), Disease("A")),
          true, {}},
         {ContainerBuilder(), false, QStringLiteral("Не са открити данни за актуализация!")},
-        {ContainerBuilder().Add(QStringLiteral("UPD.DESCR"), Descriptor()), false, QStringLiteral("Грешка при четене на файл: ")},
+        {ContainerBuilder().Add(QStringLiteral("upd.descr.bak"), Descriptor()), false, QStringLiteral("Грешка при четене на файл: ")},
         {ContainerBuilder().Add(QStringLiteral("upd.descr"), Descriptor("31.02.2009")), false,
          QStringLiteral("„31.02.2009“ не е валидна дата във формат ДД.ММ.ГГГГ.")},
     };
@@ -260,6 +261,21 @@ TEST_F(HistoryApplyTest, EmptyContainersAndMissingDescriptors)
     }
     EXPECT_TRUE(Requests().isEmpty());
     EXPECT_TRUE(Periods().isEmpty()); // a container without data records no period
+}
+
+// The listing finds the descriptor in any letter case; so does the apply.
+TEST_F(HistoryApplyTest, ADescriptorNamedInCapitalsIsFound)
+{
+    for (const QString &name : {QStringLiteral("UPD.DESCR"), QStringLiteral("Upd.Descr")}) {
+        db->ExecSQL(QStringLiteral("DELETE FROM NHIF_PERIOD_CENTRAL"));
+        const QString path = Container(ContainerBuilder().Add(name, Descriptor()).Add(QStringLiteral("NHIF_DIS_HIST_1.txt"), Disease("A00")));
+        const std::optional<THistoryPeriod> listed = ReadDataFilePeriod(path);
+        ASSERT_TRUE(listed.has_value()) << name.toStdString();
+        EXPECT_EQ(listed->StartDate, QDate(2009, 1, 1));
+        EXPECT_TRUE(apply->ApplyHistoryContainer(path)) << progress.log.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(Periods(), QStringList{QStringLiteral("2009-01-01/2009-01-15")}) << name.toStdString();
+    }
+    EXPECT_EQ(Requests().size(), 2);
 }
 
 TEST_F(HistoryApplyTest, AFailedRequestIsLogged)

@@ -114,3 +114,24 @@ TEST(HistoryDataFile, AnUnreadableContainerIsAnErrorAndLeavesNoFolder)
     EXPECT_THROW(UnpackDataFile(dir.filePath(QStringLiteral("absent.nhfz.zip"))), EKCentralError);
     EXPECT_EQ(HistoryFolders(), foldersBefore);
 }
+
+// A data file in UTF-8 would send its texts to the pharmacies mis-read: the
+// container is refused before any request, and its folder is gone.
+TEST(HistoryDataFile, ADataFileInUtf8IsRefused)
+{
+    const ScopedTempDir ownTemp;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("history.nhfz.zip"));
+    WriteFileBytes(path, ContainerBuilder()
+                             .Add(QStringLiteral("upd.descr"), Descriptor("16.01.2009", "31.01.2009"))
+                             .Add(QStringLiteral("NHIF_DIS_HIST_1.txt"),
+                                  QStringLiteral("<ROW><MKB>A00</MKB><NAME>Холера</NAME></ROW>\r\n").toUtf8())
+                             .Bytes());
+    try {
+        UnpackDataFile(path);
+        ADD_FAILURE() << "not refused";
+    } catch (const EKCentralError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("NHIF_DIS_HIST_1.txt“ е в кодировка UTF-8"))) << e.what();
+    }
+    EXPECT_TRUE(HistoryFolders().isEmpty());
+}

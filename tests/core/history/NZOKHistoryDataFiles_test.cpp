@@ -9,6 +9,7 @@
 #include "history/HistoryPeriods.h"
 #include "history/HistoryServerList.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -134,6 +135,31 @@ TEST(HistoryServerList, TheListIsReadFromItsContainer)
     EXPECT_THROW(ReadHistoryList(listFile), EKCentralError);
     WriteFileBytes(listFile, QByteArrayLiteral("\x01\x00"));
     EXPECT_THROW(ReadHistoryList(listFile), EKCentralError);
+}
+
+// The list container comes from the server: only its list text is written
+// beside it; an entry named like a file of the program folder (its
+// configuration, its decoder) or like the list of another letter case never
+// lands there.
+TEST(HistoryServerList, OnlyTheListTextLeavesTheContainer)
+{
+    QTemporaryDir dir;
+    const QString listFile = dir.filePath(QStringLiteral("ANZOKHIST.ZIP"));
+    const QByteArray config = "[Main]\r\nServerName=localhost\r\n";
+    WriteFileBytes(dir.filePath(QStringLiteral("kcentral_config.ini")), config);
+    const QString text = QStringLiteral("<update_files>") +
+                         Entry(QStringLiteral("16.01.2009"), QStringLiteral("31.01.2009"), QStringLiteral("a.nhfz.zip")) +
+                         QStringLiteral("</update_files>");
+    WriteFileBytes(listFile, ContainerBuilder()
+                                 .Add(QStringLiteral("kcentral_config.ini"), "[Main]\r\nServerName=attacker.example:3306\r\n")
+                                 .Add(QStringLiteral("Decrypt"), "#!/bin/sh\nexit 0\n")
+                                 .Add(QStringLiteral("anzokhist.XML"), Cp1251::encode(text))
+                                 .Bytes());
+
+    EXPECT_EQ(Describe(*ReadHistoryList(listFile)), QStringList{QStringLiteral("16.01.2009 00:00-31.01.2009 a.nhfz.zip")});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{QStringLiteral("ANZOKHIST.ZIP"), QStringLiteral("kcentral_config.ini")}));
+    EXPECT_EQ(ReadFileBytes(dir.filePath(QStringLiteral("kcentral_config.ini"))), config);
 }
 
 TEST_F(DatabaseTest, HistoryFilesLieBelowTheUpdateServerBase)

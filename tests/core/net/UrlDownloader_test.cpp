@@ -154,7 +154,8 @@ TEST(IsPlainDownloadName, AcceptsOnlyPlainWindows1251Names)
         EXPECT_TRUE(IsPlainDownloadName(name)) << name.toStdString();
     for (const QString &name : {QString(), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("../x"),
                                QStringLiteral("a/b"), QStringLiteral("a\\b"), QStringLiteral("a\nb"),
-                               QStringLiteral("日本.DLU")})
+                               QStringLiteral("日本.DLU"), QStringLiteral("a\u0098b.DLU"), QStringLiteral("a\u0085.DLU"),
+                               QStringLiteral("a\u007Fb")})
         EXPECT_FALSE(IsPlainDownloadName(name)) << name.toStdString();
 }
 

@@ -11,7 +11,34 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
+
+// Files of this process may grow to `bytes` only while it lives: a longer
+// write fails (EFBIG) instead of raising a signal.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limited = m_old;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_signal);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_signal)(int) = nullptr;
+};
 
 class DualSQLFileTest : public ::testing::Test
 {
@@ -175,6 +202,38 @@ TEST_F(DualSQLFileTest, ScriptsThatCannotBeStoredLeaveTheOldFile)
         EXPECT_EQ(ReadFileBytes(fileName), QByteArray("old"));
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.csf")});
+}
+
+// A read-only file and a link are replaced only by a whole new file: a write
+// that fails keeps them as they were, and the link's target is never touched.
+TEST_F(DualSQLFileTest, TheOldFileGoesOnlyWhenTheNewOneIsComplete)
+{
+    const QString readOnly = Path(QStringLiteral("ro.csf"));
+    const QString target = Path(QStringLiteral("target.sql"));
+    const QString link = Path(QStringLiteral("link.csf"));
+    WriteFileBytes(readOnly, "old");
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFileDevice::ReadOwner));
+    WriteFileBytes(target, "target");
+    ASSERT_TRUE(QFile::link(target, link));
+    ui.answer = TMsgDlgBtn::mbYes;
+    {
+        const FileSizeLimit limit(1024);
+        for (const QString &fileName : {readOnly, link})
+            EXPECT_THROW(SaveDualSQLFile(ui, fileName, {QString(4000, QLatin1Char('A'))}, 0, {}), EKCentralError)
+                << fileName.toStdString();
+    }
+    EXPECT_EQ(ReadFileBytes(readOnly), QByteArray("old"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(ReadFileBytes(target), QByteArray("target"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+              (QStringList{QStringLiteral("link.csf"), QStringLiteral("ro.csf"), QStringLiteral("target.sql")}));
+
+    for (const QString &fileName : {readOnly, link}) {
+        EXPECT_TRUE(SaveDualSQLFile(ui, fileName, {QStringLiteral("A")}, 0, {}));
+        EXPECT_TRUE(ReadFileBytes(fileName).startsWith("<mysql_data>\r\nA\r\n")) << fileName.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(ReadFileBytes(target), QByteArray("target"));
 }
 
 TEST(DualSQLFileNames, TheExtensionIsAppendedToANameWithoutIt)

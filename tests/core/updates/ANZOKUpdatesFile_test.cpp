@@ -87,6 +87,10 @@ TEST_F(ANZOKUpdatesFileTest, AFaultyEntryEndsTheLoadAndKeepsTheEntriesBeforeIt)
     const QStringList faulty = {
         QStringLiteral("<update_file><file_name>C</file_name></update_file>"),
         QStringLiteral("<update_file><file_name>C</file_name><fix_index>x</fix_index></update_file>"),
+        // found by fuzzing: a NUL inside the number was read as its end
+        QStringLiteral("<update_file><file_name>C</file_name><fix_index>7") + QChar(0) +
+            QStringLiteral("2</fix_index></update_file>"),
+        QStringLiteral("<update_file><file_name>C</file_name><fix_index>7 2</fix_index></update_file>"),
         QStringLiteral("<update_file><fix_index>2</fix_index><update_date>31.02.2011</update_date></update_file>"),
     };
     for (const QString &bad : faulty) {

@@ -6,7 +6,11 @@
 #include "updates/NZOKFilesManager.h"
 #include "updates/UpdateFileNames.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -197,6 +201,51 @@ TEST_F(FilesManagerTest, LinksStoredInAPackageAreNotListed)
     Scan();
     ASSERT_TRUE(QFileInfo(manager.TempDirs().first() + QStringLiteral("PRESC.DPU")).isSymLink()); // it was extracted
     EXPECT_EQ(ListedNames(), QStringList({QStringLiteral("DRUGS-15-03-2011.NDU")}));
+}
+
+// Entry names of a package never become paths outside the private unzip
+// folder: a parent or absolute folder, a link followed by an entry of the
+// same name, or a link to a folder followed by an entry inside it, and names
+// of the program's own files stay in the unzip folder.
+TEST_F(FilesManagerTest, HostileEntryNamesOfAPackageStayInTheUnzipFolder)
+{
+    const QString python3 = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python3.isEmpty())
+        GTEST_SKIP() << "python3 is not installed";
+    const QString victim = app.AppDir() + QStringLiteral("/kcentral_config.ini");
+    const QByteArray config = ReadFileBytes(victim);
+    const QString decrypt = QFileInfo(app.AppDir() + QStringLiteral("/Decrypt")).symLinkTarget();
+    const QString outside = QFileInfo(app.ScanDir()).absolutePath();
+    const QStringList before = QDir(outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QString script = QStringLiteral(
+        "import sys, stat, zipfile\n"
+        "z = zipfile.ZipFile(sys.argv[1], 'w')\n"
+        "def link(name, target):\n"
+        "    i = zipfile.ZipInfo(name); i.create_system = 3; i.external_attr = (stat.S_IFLNK | 0o777) << 16\n"
+        "    z.writestr(i, target)\n"
+        "link('PRESC.DPU', sys.argv[2])\n"
+        "z.writestr('PRESC.DPU', 'evil')\n"
+        "link('FOLDER.DPU', sys.argv[3])\n"
+        "z.writestr('FOLDER.DPU/DRUGS-15-03-2011.NDU', 'through a link')\n"
+        "z.writestr('../DRUGS-16-03-2011.NDU', 'parent')\n"
+        "z.writestr(sys.argv[3] + '/DRUGS-17-03-2011.NDU', 'absolute')\n"
+        "z.writestr('kcentral_config.ini', '[Main]\\r\\nServerName=attacker.example:3306\\r\\n')\n"
+        "z.writestr('Decrypt', '#!/bin/sh\\n')\n"
+        "z.close()\n");
+    QProcess python;
+    python.start(python3, {QStringLiteral("-c"), script, app.ScanDir() + QStringLiteral("/hostile.zip"), victim, outside});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+
+    Scan();
+    EXPECT_EQ(ReadFileBytes(victim), config);
+    EXPECT_EQ(QFileInfo(app.AppDir() + QStringLiteral("/Decrypt")).symLinkTarget(), decrypt);
+    EXPECT_EQ(QDir(outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    for (int i = 0; i < manager.Count(); ++i) {
+        EXPECT_TRUE(manager.Items(i).FileName.startsWith(manager.TempDirs().first())) << manager.Items(i).FileName.toStdString();
+        EXPECT_FALSE(QFileInfo(manager.Items(i).FileName).isSymLink());
+    }
+    EXPECT_FALSE(ListedNames().contains(QStringLiteral("FOLDER.DPU")));
 }
 
 TEST_F(FilesManagerTest, AMissingUnpackerIsReportedAndThePlainFilesAreListed)
