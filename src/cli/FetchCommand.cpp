@@ -12,9 +12,9 @@
 // Интернет" runs them, without windows: the status texts, the files being
 // downloaded and the boxes are printed, then the download folder and its
 // listed files ("state letter TAB file name"). With "--apply" the new files
-// are applied through the apply run. Exit code 0 when everything went well
-// (also when the server had nothing new), 1 otherwise, 2 when the database
-// cannot be reached.
+// are applied through the apply run. Exit code 0 when everything went well,
+// 3 when the server had nothing new (or, with "--apply", nothing downloaded
+// is new), 1 otherwise, 2 when the database cannot be reached.
 namespace {
 
 // The download window on the terminal: each file's caption, and its size once it is complete.
@@ -36,15 +36,11 @@ public:
 
 int RunFetchCommand(const CliContext &context)
 {
-    const bool apply = context.args == QStringList{QStringLiteral("--apply")};
-    if (!context.args.isEmpty() && !apply) {
-        std::fputs("usage: kcentral-cli fetch [--apply]\n", stderr);
-        return 64;
-    }
+    const bool apply = context.Has(QStringLiteral("--apply"));
     CliUpdateFolder folder(context);
     CliSession &session = folder.session;
     if (!session.Connect())
-        return 2;
+        return kExitNoDatabase;
     folder.manager.DB = session.db.get();
 
     ConsoleDownloadWindow window;
@@ -57,20 +53,20 @@ int RunFetchCommand(const CliContext &context)
     if (!updates.LastDownloadError().isEmpty())
         PrintLine(stderr, updates.LastDownloadError());
     if (updates.FoundNothingNew())
-        return 0;
+        return kExitNothingToDo;
     if (downloadFolder.isEmpty() || !listed)
-        return 1;
+        return kExitFailed;
 
     PrintLine(stdout, QStringLiteral("Файловете са свалени в ") + downloadFolder);
     for (int i = 0; i < folder.manager.Count(); ++i)
         PrintLine(stdout, folder.list.Rows()[i].MustApply + QLatin1Char('\t') +
                               FileNameOf(folder.manager.Items(i).FileName));
     if (!apply)
-        return 0;
+        return kExitDone;
     const QList<int> positions = folder.list.SelectedPositions();
     if (positions.isEmpty()) {
-        PrintLine(stderr, QStringLiteral("Няма файлове за прилагане."));
-        return 1;
+        PrintLine(stderr, QStringLiteral("Няма нови файлове за прилагане."));
+        return kExitNothingToDo;
     }
     return folder.ApplyRun(positions);
 }

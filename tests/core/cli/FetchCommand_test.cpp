@@ -68,7 +68,7 @@ TEST_F(CliFetchTest, ApplyRunsTheApplyRunOnTheNewFiles)
     EXPECT_TRUE(run.out.contains(QStringLiteral("Актуализационният процес приключи успешно!")));
 }
 
-TEST_F(CliFetchTest, FailuresEndWithExitCodeOneAndNothingNewWithZero)
+TEST_F(CliFetchTest, FailuresEndWithExitCodeOneAndNothingNewWithThree)
 {
     // No catalogue on the server: the box and the reason go to the error stream.
     CliProgram::Result run = Fetch();
@@ -81,10 +81,10 @@ TEST_F(CliFetchTest, FailuresEndWithExitCodeOneAndNothingNewWithZero)
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains(QStringLiteral("Грешка при сваляне на актуализационните файлове!")));
     EXPECT_FALSE(run.out.contains(QStringLiteral("Начало на процеса")));
-    // Nothing new is no failure.
+    // Nothing new is no failure: nothing to do.
     site.PublishCatalogue({});
     run = Fetch({QStringLiteral("--apply")});
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exitCode, 3);
     EXPECT_TRUE(run.err.contains(QStringLiteral("Няма неприложени актуализационни файлове!")));
     EXPECT_EQ(Fetch({QStringLiteral("--later")}).exitCode, 64);
 }
