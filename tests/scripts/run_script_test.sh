@@ -18,8 +18,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 run_sh() { bash "$ROOT/scripts/run.sh" "$@" >"$TMP/out" 2>"$TMP/err"; }
 free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
 wait_for() { # wait_for SECONDS COMMAND...: until the command succeeds
-    local i
-    for i in $(seq 1 $(($1 * 4))); do "${@:2}" && return 0; sleep 0.25; done
+
+    for _ in $(seq 1 $(($1 * 4))); do "${@:2}" && return 0; sleep 0.25; done
     return 1
 }
 gone() { ! kill -0 "$1" 2>/dev/null; }
