@@ -146,7 +146,7 @@ if [ ! -f "$INI" ]; then
         "$PORT" "$DBUSER" "$DBPASS" "$DBNAME" > "$INI"
 fi
 
-kc_log "demo update folder: $DEMO_UPDATES (\"От твърд диск...\" opens there at the first start)"
+kc_log "demo update folder: $DEMO_UPDATES (\"От твърд диск...\" opens there)"
 kc_log "update server: http://127.0.0.1:$HTTP_PORT/m (files in $UPDATE_SERVER/m/nzok_updates)"
 kc_log "demo database: 127.0.0.1:$PORT, $DBNAME (data in $DBDIR)"
 
@@ -160,7 +160,7 @@ fi
 
 kc_log "starting kcentral"
 status=0
-# The folder picker of a first start opens in the current folder: the demo updates.
+# Until a folder is chosen, the folder picker opens in the current folder: the demo updates.
 cd "$DEMO_UPDATES"
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
     "$BUILD/bin/kcentral" "$@" || status=$?
