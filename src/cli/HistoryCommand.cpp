@@ -52,6 +52,10 @@ void PrintRows(const QList<THistoryFileRow> &rows)
 
 int PrintFileList(CliSession &session, const QString &folder)
 {
+    if (!QFileInfo(folder).isDir()) {
+        PrintLine(stderr, QStringLiteral("Папката %1 не съществува.").arg(folder));
+        return kExitFailed;
+    }
     const QStringList names = HistoryDataFileNames(folder);
     if (names.isEmpty()) {
         PrintLine(stderr, QStringLiteral("Директорията не съдържа информация за история на актуализациите!"));

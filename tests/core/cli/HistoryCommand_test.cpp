@@ -82,6 +82,11 @@ TEST_F(CliHistoryTest, AnyContainerWithErrorsGivesExitCode1)
     const CliProgram::Result empty = History({QStringLiteral("list"), database.AppDir() + QStringLiteral("/scripts")});
     EXPECT_EQ(empty.exitCode, 3); // nothing to list
     EXPECT_EQ(empty.err, QStringLiteral("Директорията не съдържа информация за история на актуализациите!\n"));
+
+    const QString gone = database.AppDir() + QStringLiteral("/няма");
+    const CliProgram::Result missing = History({QStringLiteral("list"), gone});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.err, QStringLiteral("Папката %1 не съществува.\n").arg(gone));
 }
 
 TEST_F(CliHistoryTest, FetchDownloadsPlainNamesOnlyAndAppliesInStartDateOrder)
