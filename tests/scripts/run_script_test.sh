@@ -66,7 +66,17 @@ wait_for 30 gone "$DB_PID" && wait_for 10 gone "$HTTP_PID" || fail "--stop left 
 export QT_QPA_PLATFORM=offscreen DISPLAY=${DISPLAY:-:kc-offscreen}
 bash "$ROOT/scripts/run.sh" >"$TMP/out" 2>"$TMP/err" &
 RUN=$!
-find_window() { WINDOW=$(pgrep -x -f "$TMP/build/bin/kcentral" || true); [ -n "$WINDOW" ]; }
+find_window() { # the pid of the program started by the run, from its command line
+    local cmdline
+    for cmdline in /proc/[0-9]*/cmdline; do
+        if [ "$({ tr -d '\0' <"$cmdline"; } 2>/dev/null)" = "$TMP/build/bin/kcentral" ]; then
+            WINDOW=${cmdline#/proc/}
+            WINDOW=${WINDOW%/cmdline}
+            return 0
+        fi
+    done
+    return 1
+}
 wait_for 120 find_window || fail "the window did not start: $(cat "$TMP/err")"
 DB_PID=$(cat "$TMP/work/db/mariadbd.pid")
 kill "$(cat "$TMP/work/update-server.pid")"
