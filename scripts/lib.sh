@@ -5,15 +5,19 @@ KC_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 kc_log() { printf '[kcentral] %s\n' "$*" >&2; }
 
-# Installs what the build, the tests and the program need (Debian 12, as root);
-# clang and its runtime (libFuzzer) serve the fuzzing build (-DKC_FUZZ=ON);
-# dpkg-dev (dpkg-shlibdeps) and file serve the Debian package (cpack).
+# kc_install_packages run|test: installs what is missing (Debian 12, as root).
+# "run": what the program, its build and its demo need (Firebird for the
+# pharmacy side of the demo chain); "test": that and what only the tests,
+# benchmarks and fuzzing need (GoogleTest, Google Benchmark, Free Pascal for
+# the protocol cross-check, clang and its runtime for libFuzzer, openbox and
+# xcb for the window-manager test, dpkg-dev and file for the package test).
+KC_RUN_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6sql6-mysql libgl-dev zlib1g-dev
+    mariadb-server mariadb-client 7zip qt6-translations-l10n xvfb xauth fonts-dejavu-core locales python3
+    firebird3.0-server-core firebird3.0-utils)
+KC_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev fpc clang libclang-rt-14-dev openbox libxcb1-dev dpkg-dev file)
 kc_install_packages() {
-    local packages=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6sql6-mysql libgl-dev zlib1g-dev
-        libgtest-dev libgmock-dev libbenchmark-dev mariadb-server mariadb-client 7zip
-        qt6-translations-l10n xvfb xauth fonts-dejavu-core locales fpc python3 openbox libxcb1-dev
-        clang libclang-rt-14-dev dpkg-dev file
-        firebird3.0-server-core firebird3.0-utils)
+    local packages=("${KC_RUN_PACKAGES[@]}")
+    [ "${1:-test}" = run ] || packages+=("${KC_TEST_PACKAGES[@]}")
     local missing=()
     local p
     for p in "${packages[@]}"; do
@@ -28,11 +32,16 @@ kc_install_packages() {
         apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
     fi
     # Locale-dependent tests run under a Bulgarian locale as well.
-    if ! locale -a 2>/dev/null | grep -qi '^bg_BG\.utf-\?8$'; then
+    if [ "${1:-test}" != run ] && ! locale -a 2>/dev/null | grep -qi '^bg_BG\.utf-\?8$'; then
         sed -i 's/^# *\(bg_BG.UTF-8 UTF-8\)/\1/' /etc/locale.gen
         grep -q '^bg_BG.UTF-8 UTF-8' /etc/locale.gen || echo 'bg_BG.UTF-8 UTF-8' >> /etc/locale.gen
         locale-gen >/dev/null
     fi
+}
+
+# kc_port_taken PORT: whether a program listens on 127.0.0.1:PORT.
+kc_port_taken() {
+    (: <"/dev/tcp/127.0.0.1/$1") 2>/dev/null
 }
 
 # kc_build BUILD_DIR [cmake options...]
@@ -114,7 +123,7 @@ kc_db_sql() {
 kc_demo_chain_start() {
     local bin=$1 dir=$2 log=$3
     mkdir -p "$dir"
-    "$bin/kcentral-demo-chain" --pharmacies "$dir" >>"$log" 2>&1 &
+    nohup "$bin/kcentral-demo-chain" --pharmacies "$dir" >>"$log" 2>&1 &
     KC_DEMO_CHAIN_PID=$!
     kc_log "demo chain: pharmacy databases in $dir, its log in $log"
 }

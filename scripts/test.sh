@@ -8,7 +8,7 @@ BUILD=${KC_TEST_BUILD:-$KC_ROOT/build-test}
 DBDIR=$(mktemp -d /tmp/kcentral-testdb.XXXXXX)
 PORT=${KC_TEST_DB_PORT:-$((20000 + RANDOM % 20000))}
 
-kc_install_packages
+kc_install_packages test
 kc_build "$BUILD" ${KC_TEST_CMAKE_ARGS:-}
 
 cleanup() { kc_db_stop "$DBDIR"; rm -rf "$DBDIR"; }

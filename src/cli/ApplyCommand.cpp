@@ -14,15 +14,9 @@
 // ".FXC"), and a selected row marked "O" or "D" is refused unless "--force"
 // is given. Each line of the process log is printed as it is written; the
 // folder is then listed again, silently. Exit code 0 when the run succeeded,
-// 1 when it stopped with an error or refused the selection.
+// 1 when it stopped with an error or refused the selection, 3 when the
+// folder has nothing new.
 namespace {
-
-int Usage()
-{
-    std::fputs("usage: kcentral-cli apply FOLDER [--select i,j,...] [--force] [--dry-run] [--format text|json]\n",
-               stderr);
-    return 64;
-}
 
 // The positions of "--select": listed rows, in the given order; false on any other text.
 bool ParsePositions(const QString &text, int count, QList<int> &positions)
@@ -35,11 +29,6 @@ bool ParsePositions(const QString &text, int count, QList<int> &positions)
         positions.append(position);
     }
     return true;
-}
-
-void PrintError(const QString &text)
-{
-    std::fputs((text + QLatin1Char('\n')).toUtf8().constData(), stderr);
 }
 
 // Why the row at `position` may not be applied from the list; empty when it may.
@@ -64,36 +53,36 @@ QString RefusalOf(const CliUpdateFolder &folder, int position, bool force)
 
 int RunApplyCommand(const CliContext &context)
 {
-    QStringList args = context.args;
-    const bool force = args.removeAll(QStringLiteral("--force")) > 0;
+    const bool force = context.Has(QStringLiteral("--force"));
+    const bool select = context.Has(QStringLiteral("--select"));
     CliRunOptions runOptions;
-    if (!runOptions.Take(args))
-        return Usage();
-    const bool select = args.size() == 3 && args.at(1) == QLatin1String("--select");
-    if (args.size() != 1 && !select)
-        return Usage();
+    if (!runOptions.Take(context))
+        return WrongUse(context, QStringLiteral("--format: text или json."));
     CliContext sessionContext = context;
     sessionContext.operatorToErrors = runOptions.json;
     CliUpdateFolder folder(sessionContext);
-    if (const int refused = folder.Open(args.first()))
+    if (const int refused = folder.Open(context.args.first()))
         return refused;
 
     QList<int> positions = folder.list.SelectedPositions();
     if (select) {
         positions.clear();
-        if (!ParsePositions(args.at(2), folder.manager.Count(), positions)) {
-            std::fprintf(stderr, "--select: positions from 0 to %d, separated by commas\n", folder.manager.Count() - 1);
-            return 64;
+        if (!ParsePositions(context.Value(QStringLiteral("--select")), folder.manager.Count(), positions)) {
+            const QString range = folder.manager.Count() > 0
+                                      ? QStringLiteral("позиции от 0 до %1, разделени със запетаи")
+                                            .arg(folder.manager.Count() - 1)
+                                      : QStringLiteral("папката няма файлове за актуализация");
+            return WrongUse(context, QStringLiteral("--select: ") + range + QLatin1Char('.'));
         }
         for (int position : positions)
             if (const QString refusal = RefusalOf(folder, position, force); !refusal.isEmpty()) {
-                PrintError(refusal);
-                return 1;
+                PrintLine(stderr, refusal);
+                return kExitFailed;
             }
     }
     if (positions.isEmpty()) {
-        std::fputs("nothing to apply\n", stderr);
-        return 1;
+        PrintLine(stderr, QStringLiteral("Няма нови файлове за прилагане."));
+        return kExitNothingToDo;
     }
 
     return folder.ApplyRun(positions, runOptions);

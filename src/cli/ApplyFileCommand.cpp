@@ -23,24 +23,29 @@
 // are printed; an error goes to the error stream with exit code 1.
 // "--dry-run" applies it as a dry run (DryRun.h) and prints what it would
 // raise ("--format text|json"); a real apply prints it when "--format" is given.
+// A ".FIX" is refused with a word on how a fix package is applied alone.
 int RunApplyFileCommand(const CliContext &context)
 {
-    QStringList args = context.args;
     CliRunOptions runOptions;
-    if (!runOptions.Take(args) || args.size() != 1) {
-        std::fputs("usage: kcentral-cli apply-file FILE [--dry-run] [--format text|json]\n", stderr);
-        return 64;
+    if (!runOptions.Take(context))
+        return WrongUse(context, QStringLiteral("--format: text или json."));
+    const QString fileName = QFileInfo(context.args.first()).absoluteFilePath();
+    if (!QFileInfo(fileName).isFile()) {
+        PrintLine(stderr, FormatPrintf(QStringLiteral("Избраният файл не съществува!\r\n%s"), {fileName}));
+        return kExitFailed;
     }
-    const QString fileName = QFileInfo(args.first()).absoluteFilePath();
+    // A ".FIX" is a fix package only inside a folder; alone it would be refused as an unknown kind.
+    if (FileExtensionOf(fileName).compare(QLatin1String(".FIX"), Qt::CaseInsensitive) == 0) {
+        PrintLine(stderr, QStringLiteral("%1 е добавка от папка. Добавка се прилага самостоятелно като файл с "
+                                         "разширение „.FXC“: копирайте я с това разширение и приложете копието.")
+                              .arg(FileNameOf(fileName)));
+        return kExitFailed;
+    }
     CliContext sessionContext = context;
     sessionContext.operatorToErrors = runOptions.json;
     CliSession session(sessionContext);
-    if (!QFileInfo(fileName).isFile()) {
-        PrintLine(stderr, FormatPrintf(QStringLiteral("Избраният файл не съществува!\r\n%s"), {fileName}));
-        return 1;
-    }
     if (!session.Connect())
-        return 2;
+        return kExitNoDatabase;
     std::FILE *messages = runOptions.json ? stderr : stdout;
     if (runOptions.dryRun)
         PrintLine(messages, DryRunFirstLine()); // before the engine's first status line
@@ -77,5 +82,5 @@ int RunApplyFileCommand(const CliContext &context)
         PrintLine(messages, QStringLiteral("OK!"));
     if (runOptions.dryRun)
         PrintLine(messages, DryRunLastLine());
-    return error.isEmpty() ? 0 : 1;
+    return error.isEmpty() ? kExitDone : kExitFailed;
 }

@@ -8,7 +8,7 @@ int RunCheckCommand(const CliContext &context)
 {
     CliSession session(context);
     if (!session.Connect())
-        return 2;
-    std::puts("OK");
-    return 0;
+        return kExitNoDatabase;
+    PrintLine(stdout, QStringLiteral("OK"));
+    return kExitDone;
 }

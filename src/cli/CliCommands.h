@@ -1,18 +1,30 @@
 #pragma once
 
+#include "CliExitCode.h"
+
+#include <QMap>
+#include <QString>
 #include <QStringList>
 
-class TOptions;
+struct CliCommand;
 
-// Each subcommand of kcentral-cli: its arguments after the subcommand name;
-// answers the process exit code.
+// What a command of kcentral-cli gets from the command line; the command
+// answers the process exit code (CliExitCode.h).
 struct CliContext
 {
-    QStringList args;        // arguments after the subcommand
-    bool assumeYes = false;  // "--yes": confirmations answer Yes
-    QString configFile;      // "--config FILE", empty for the INI beside the executable
-    bool operatorToErrors = false; // boxes and progress go to the error stream (the output is a document)
+    QStringList args;               // the positional arguments after the command name
+    QMap<QString, QString> options; // the command's options given: name -> value (empty for a switch)
+    bool assumeYes = false;         // "--yes": confirmations answer Yes
+    QString configFile;             // "--config FILE", empty for the INI beside the executable
+    bool operatorToErrors = false;  // boxes and progress go to the error stream (the output is a document)
+    const CliCommand *command = nullptr;
+
+    bool Has(const QString &option) const { return options.contains(option); }
+    QString Value(const QString &option) const { return options.value(option); }
 };
+
+// Prints `problem` and the command's usage line to the error stream; answers kExitWrongUse.
+int WrongUse(const CliContext &context, const QString &problem);
 
 int RunCheckCommand(const CliContext &context);
 int RunProtocolCommand(const CliContext &context);

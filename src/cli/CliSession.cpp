@@ -50,9 +50,3 @@ bool CliSession::Connect()
     ShowError(ui, db->ConnectionErrorMessage());
     return false;
 }
-
-void PrintLine(std::FILE *stream, const QString &text)
-{
-    std::fputs((text + QLatin1Char('\n')).toUtf8().constData(), stream);
-    std::fflush(stream);
-}

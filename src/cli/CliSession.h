@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CliCommands.h"
+#include "CliPrint.h"
 #include "db/DMBase.h"
 #include "foundation/AppOptions.h"
 #include "foundation/ConsoleOperator.h"
@@ -27,6 +28,3 @@ struct CliSession
     TConsoleOperator ui;
     std::unique_ptr<TDMBase> db;
 };
-
-// Writes `text` and a line break to `stream` in UTF-8.
-void PrintLine(std::FILE *stream, const QString &text);

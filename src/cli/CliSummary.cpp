@@ -1,24 +1,18 @@
 #include "CliSummary.h"
 
+#include "CliCommands.h"
+
 #include "updates/RunSummary.h"
 
 #include <cstdio>
 
-bool CliRunOptions::Take(QStringList &args)
+bool CliRunOptions::Take(const CliContext &context)
 {
-    dryRun = args.removeAll(QStringLiteral("--dry-run")) > 0;
-    const qsizetype at = args.indexOf(QStringLiteral("--format"));
-    if (at < 0)
-        return true;
-    if (at + 1 >= args.size())
-        return false;
-    const QString format = args.at(at + 1);
-    if (format != QLatin1String("text") && format != QLatin1String("json"))
-        return false;
-    formatGiven = true;
+    dryRun = context.Has(QStringLiteral("--dry-run"));
+    formatGiven = context.Has(QStringLiteral("--format"));
+    const QString format = context.Value(QStringLiteral("--format"));
     json = format == QLatin1String("json");
-    args.remove(at, 2);
-    return true;
+    return !formatGiven || json || format == QLatin1String("text");
 }
 
 void PrintSummary(const TRunSummary &summary, const CliRunOptions &options)

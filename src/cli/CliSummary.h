@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
+struct CliContext;
 struct TRunSummary;
 
 // "--dry-run" and "--format text|json" of the apply commands.
@@ -12,9 +12,9 @@ struct CliRunOptions
     bool formatGiven = false;
     bool json = false;
 
-    // Takes the two options out of `args`; false (with the usage to print)
-    // for a format other than "text" or "json" or one without a value.
-    bool Take(QStringList &args);
+    // Reads the two options of the command line; false for a format other
+    // than "text" or "json".
+    bool Take(const CliContext &context);
 };
 
 // Prints the summary to the standard output in the chosen format.

@@ -38,12 +38,18 @@ CliUpdateFolder::~CliUpdateFolder() = default;
 
 int CliUpdateFolder::Open(const QString &folder)
 {
-    if (!session.Connect())
-        return 2;
-    manager.DB = session.db.get();
     // The decoder and the unpacker run in the program folder: a folder as typed would mean another place there.
-    manager.ScanDir = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    return ListUpdateFolder(manager, list, *session.db, session.ui, false) ? 0 : 1;
+    const QString absolute = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    // The window lists the program folder for a folder that is gone; a typed name must not turn into another place.
+    if (!QFileInfo(absolute).isDir()) {
+        PrintLine(stderr, QStringLiteral("Папката %1 не съществува.").arg(absolute));
+        return kExitFailed;
+    }
+    if (!session.Connect())
+        return kExitNoDatabase;
+    manager.DB = session.db.get();
+    manager.ScanDir = absolute;
+    return ListUpdateFolder(manager, list, *session.db, session.ui, false) ? kExitDone : kExitFailed;
 }
 
 int CliUpdateFolder::ApplyRun(const QList<int> &positions, const CliRunOptions &options)
@@ -67,5 +73,5 @@ int CliUpdateFolder::ApplyRun(const QList<int> &positions, const CliRunOptions &
     // Also after a failed run: its earlier files must not be offered again.
     if (!options.dryRun)
         ListUpdateFolder(manager, list, *session.db, session.ui, true);
-    return succeeded ? 0 : 1;
+    return succeeded ? kExitDone : kExitFailed;
 }

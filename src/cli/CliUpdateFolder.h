@@ -14,7 +14,8 @@ struct CliUpdateFolder
     ~CliUpdateFolder();
 
     // Connects and lists `folder`; answers 0, or the exit code when the
-    // connection failed (2) or pending requests refused the listing (1).
+    // folder does not exist (1), the connection failed (2) or pending
+    // requests refused the listing (1).
     int Open(const QString &folder);
 
     // Applies the entries at `positions` through the apply run, printing

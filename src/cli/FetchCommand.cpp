@@ -18,9 +18,9 @@
 // they are applied as a dry run that keeps nothing, and the summary tells what
 // they would change. With "--format json" the summary is the only output
 // (everything else goes to the error stream); a server with nothing new then
-// gives an empty summary. Exit code 0 when everything went well (also when
-// the server had nothing new), 1 otherwise, 2 when the database cannot be
-// reached.
+// gives an empty summary. Exit code 0 when everything went well, 3 when the
+// server had nothing new (or nothing downloaded is new), 1 otherwise, 2 when
+// the database cannot be reached.
 namespace {
 
 // The download window on the terminal: each file's caption, and its size once it is complete.
@@ -56,21 +56,21 @@ void PrintEmptySummary(const CliRunOptions &options)
 
 int RunFetchCommand(const CliContext &context)
 {
-    QStringList args = context.args;
-    const bool apply = args.removeAll(QStringLiteral("--apply")) > 0;
+    const bool apply = context.Has(QStringLiteral("--apply"));
     CliRunOptions runOptions;
+    if (!runOptions.Take(context))
+        return WrongUse(context, QStringLiteral("--format: text или json."));
     // a format names the summary of a run: it needs one of the two
-    if (!runOptions.Take(args) || !args.isEmpty() || (apply && runOptions.dryRun) ||
-        (runOptions.formatGiven && !apply && !runOptions.dryRun)) {
-        std::fputs("usage: kcentral-cli fetch [--apply | --dry-run] [--format text|json]\n", stderr);
-        return 64;
-    }
+    if (apply && runOptions.dryRun)
+        return WrongUse(context, QStringLiteral("--apply и --dry-run не се дават заедно."));
+    if (runOptions.formatGiven && !apply && !runOptions.dryRun)
+        return WrongUse(context, QStringLiteral("--format се дава с --apply или --dry-run."));
     CliContext sessionContext = context;
     sessionContext.operatorToErrors = runOptions.json;
     CliUpdateFolder folder(sessionContext);
     CliSession &session = folder.session;
     if (!session.Connect())
-        return 2;
+        return kExitNoDatabase;
     folder.manager.DB = session.db.get();
 
     std::FILE *out = runOptions.json ? stderr : stdout;
@@ -85,21 +85,21 @@ int RunFetchCommand(const CliContext &context)
         PrintLine(stderr, updates.LastDownloadError());
     if (updates.FoundNothingNew()) {
         PrintEmptySummary(runOptions);
-        return 0;
+        return kExitNothingToDo;
     }
     if (downloadFolder.isEmpty() || !listed)
-        return 1;
+        return kExitFailed;
 
     PrintLine(out, QStringLiteral("Файловете са свалени в ") + downloadFolder);
     for (int i = 0; i < folder.manager.Count(); ++i)
         PrintLine(out, folder.list.Rows()[i].MustApply + QLatin1Char('\t') + FileNameOf(folder.manager.Items(i).FileName));
     if (!apply && !runOptions.dryRun)
-        return 0;
+        return kExitDone;
     const QList<int> positions = folder.list.SelectedPositions();
     if (positions.isEmpty()) {
-        PrintLine(stderr, QStringLiteral("Няма файлове за прилагане."));
+        PrintLine(stderr, QStringLiteral("Няма нови файлове за прилагане."));
         PrintEmptySummary(runOptions);
-        return 1;
+        return kExitNothingToDo;
     }
     return folder.ApplyRun(positions, runOptions);
 }

@@ -16,18 +16,8 @@
 
 // "history periods | list FOLDER | apply FILE... | fetch [--apply]": the
 // history manager window's lists, its apply and its download from the update
-// server without a window.
+// server without a window. Exit code 3 when there is nothing to list or fetch.
 namespace {
-
-int Usage()
-{
-    std::fputs("usage: kcentral-cli history periods\n"
-               "       kcentral-cli history list FOLDER\n"
-               "       kcentral-cli history apply FILE...\n"
-               "       kcentral-cli history fetch [--apply]\n",
-               stderr);
-    return 64;
-}
 
 // Connects and makes the period table when the database lacks it.
 bool Open(CliSession &session)
@@ -50,7 +40,7 @@ int PrintPeriods(CliSession &session)
                                    query.value(3).toDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"))));
     }
     PrintLine(stdout, QStringLiteral("Брой периоди: %1").arg(count));
-    return 0;
+    return kExitDone;
 }
 
 void PrintRows(const QList<THistoryFileRow> &rows)
@@ -62,13 +52,17 @@ void PrintRows(const QList<THistoryFileRow> &rows)
 
 int PrintFileList(CliSession &session, const QString &folder)
 {
+    if (!QFileInfo(folder).isDir()) {
+        PrintLine(stderr, QStringLiteral("Папката %1 не съществува.").arg(folder));
+        return kExitFailed;
+    }
     const QStringList names = HistoryDataFileNames(folder);
     if (names.isEmpty()) {
         PrintLine(stderr, QStringLiteral("Директорията не съдържа информация за история на актуализациите!"));
-        return 1;
+        return kExitNothingToDo;
     }
     PrintRows(ReadHistoryFileRows(*session.db, folder, names));
-    return 0;
+    return kExitDone;
 }
 
 int ApplyFiles(CliSession &session, const QStringList &files)
@@ -80,7 +74,7 @@ int ApplyFiles(CliSession &session, const QStringList &files)
         if (!apply.ApplyHistoryContainer(QFileInfo(file).absoluteFilePath()))
             failed = true;
     }
-    return failed ? 1 : 0;
+    return failed ? kExitFailed : kExitDone;
 }
 
 // Downloads the data files not yet applied, lists them and, with `apply`,
@@ -93,10 +87,10 @@ int Fetch(CliSession &session, bool apply)
     switch (fetch.Run(QCoreApplication::applicationDirPath())) {
     case THistoryFetchOutcome::ListDownloadFailed:
         PrintLine(stderr, QStringLiteral("Грешка при сваляне на описателен файл!"));
-        return 1;
+        return kExitFailed;
     case THistoryFetchOutcome::NothingToApply:
         PrintLine(stdout, QStringLiteral("Няма неприложени актуализационни данни!"));
-        return 0;
+        return kExitNothingToDo;
     case THistoryFetchOutcome::FilesDownloaded:
         break;
     }
@@ -104,13 +98,13 @@ int Fetch(CliSession &session, bool apply)
     const QList<THistoryFileRow> rows =
         ReadHistoryFileRows(*session.db, fetch.DownloadFolder, HistoryDataFileNames(fetch.DownloadFolder));
     PrintRows(rows);
-    int result = fetch.Failed.isEmpty() ? 0 : 1;
+    int result = fetch.Failed.isEmpty() ? kExitDone : kExitFailed;
     if (apply) {
         QStringList files;
         for (const THistoryFileRow &row : RowsToApply(rows))
             files << fetch.DownloadFolder + row.FileName;
         if (!files.isEmpty() && ApplyFiles(session, files) != 0)
-            result = 1;
+            result = kExitFailed;
     }
     return result;
 }
@@ -121,21 +115,22 @@ int RunHistoryCommand(const CliContext &context)
 {
     const QString action = context.args.value(0);
     const QStringList rest = context.args.mid(1);
-    const bool valid = (action == QLatin1String("periods") && rest.isEmpty()) ||
-                       (action == QLatin1String("list") && rest.size() == 1) ||
-                       (action == QLatin1String("apply") && !rest.isEmpty()) ||
-                       (action == QLatin1String("fetch") &&
-                        (rest.isEmpty() || rest == QStringList{QStringLiteral("--apply")}));
+    const bool apply = context.Has(QStringLiteral("--apply"));
+    const bool valid = (action == QLatin1String("periods") && rest.isEmpty() && !apply) ||
+                       (action == QLatin1String("list") && rest.size() == 1 && !apply) ||
+                       (action == QLatin1String("apply") && !rest.isEmpty() && !apply) ||
+                       (action == QLatin1String("fetch") && rest.isEmpty());
     if (!valid)
-        return Usage();
+        return WrongUse(context, QStringLiteral("Очаква се „periods“, „list ПАПКА“, „apply ФАЙЛ...“ или "
+                                                "„fetch [--apply]“."));
     CliSession session(context);
     if (!Open(session))
-        return 2;
+        return kExitNoDatabase;
     if (action == QLatin1String("periods"))
         return PrintPeriods(session);
     if (action == QLatin1String("list"))
         return PrintFileList(session, rest.first());
     if (action == QLatin1String("fetch"))
-        return Fetch(session, !rest.isEmpty());
+        return Fetch(session, apply);
     return ApplyFiles(session, rest);
 }

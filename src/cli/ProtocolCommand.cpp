@@ -1,6 +1,8 @@
 #include "CliCommands.h"
+#include "CliPrint.h"
 
 #include "foundation/Errors.h"
+#include "foundation/SystemErrorText.h"
 #include "protocol/ComponentStreaming.h"
 #include "protocol/ProtocolRegistry.h"
 #include "protocol/RecordDump.h"
@@ -14,27 +16,20 @@
 // "protocol sample CLASS FILE": writes a record of CLASS with sample values.
 namespace {
 
-void PrintLine(const QString &text, std::FILE *stream = stdout)
+int Usage(const CliContext &context, const QString &problem)
 {
-    std::fputs(text.toUtf8().append('\n').constData(), stream);
-}
-
-int Usage()
-{
-    PrintLine(QStringLiteral("usage: kcentral-cli protocol dump FILE\n"
-                             "       kcentral-cli protocol sample CLASS FILE\n"
-                             "classes:"),
-              stderr);
+    QString classes = QStringLiteral("Класове:");
     for (const TComponentClass *type : ProtocolClasses())
-        PrintLine(QStringLiteral("  ") + QString::fromLatin1(type->name), stderr);
-    return 64;
+        classes += QStringLiteral("\n  ") + QString::fromLatin1(type->name);
+    PrintLine(stderr, classes);
+    return WrongUse(context, problem);
 }
 
 QByteArray ReadFile(const QString &fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw EKCentralError(QStringLiteral("Файлът %1 не може да бъде отворен: %2").arg(fileName, file.errorString()));
+        throw EKCentralError(QStringLiteral("Файлът %1 не може да бъде отворен: %2").arg(fileName, BulgarianSystemError(file.errorString())));
     return file.readAll();
 }
 
@@ -42,26 +37,24 @@ void WriteFile(const QString &fileName, const QByteArray &bytes)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        throw EKCentralError(QStringLiteral("Файлът %1 не може да бъде записан: %2").arg(fileName, file.errorString()));
+        throw EKCentralError(QStringLiteral("Файлът %1 не може да бъде записан: %2").arg(fileName, BulgarianSystemError(file.errorString())));
 }
 
 int Dump(const QString &fileName)
 {
     const std::unique_ptr<TStreamableComponent> record = ReadComponent(ReadFile(fileName));
     for (const QString &line : DescribeComponent(*record))
-        PrintLine(line);
-    return 0;
+        PrintLine(stdout, line);
+    return kExitDone;
 }
 
-int Sample(const QString &className, const QString &fileName)
+int Sample(const CliContext &context, const QString &className, const QString &fileName)
 {
     const TComponentClass *type = FindProtocolClass(className.toLatin1());
-    if (!type) {
-        PrintLine(QStringLiteral("Класът %1 не е регистриран.").arg(className), stderr);
-        return Usage();
-    }
+    if (!type)
+        return Usage(context, QStringLiteral("Класът %1 не е регистриран.").arg(className));
     WriteFile(fileName, WriteComponent(*MakeSampleRecord(*type)));
-    return 0;
+    return kExitDone;
 }
 
 } // namespace
@@ -73,10 +66,10 @@ int RunProtocolCommand(const CliContext &context)
         if (args.size() == 2 && args.at(0) == QLatin1String("dump"))
             return Dump(args.at(1));
         if (args.size() == 3 && args.at(0) == QLatin1String("sample"))
-            return Sample(args.at(1), args.at(2));
+            return Sample(context, args.at(1), args.at(2));
     } catch (const EKCentralError &error) {
-        PrintLine(error.message(), stderr);
-        return 1;
+        PrintLine(stderr, error.message());
+        return kExitFailed;
     }
-    return Usage();
+    return Usage(context, QStringLiteral("Очаква се „dump ФАЙЛ“ или „sample КЛАС ФАЙЛ“."));
 }

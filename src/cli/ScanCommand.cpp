@@ -8,7 +8,8 @@
 // "scan FOLDER": lists an update folder as the main window would, in apply
 // order, one tab-separated line per file: state letter, position, kind
 // number, kind name, update date "dd.MM.yyyy" (empty for none), from a zip
-// package 1/0, fix index, file name, full path.
+// package 1/0, fix index, file name, full path. A folder without update
+// files has nothing to do (exit code 3).
 namespace {
 
 QString Line(int position, const TNZOKUpdateFile &file, const TUpdateFileRow &row)
@@ -32,15 +33,10 @@ QString Line(int position, const TNZOKUpdateFile &file, const TUpdateFileRow &ro
 
 int RunScanCommand(const CliContext &context)
 {
-    if (context.args.size() != 1) {
-        std::fputs("usage: kcentral-cli scan FOLDER\n", stderr);
-        return 64;
-    }
     CliUpdateFolder folder(context);
     if (const int refused = folder.Open(context.args.first()))
         return refused;
     for (int i = 0; i < folder.manager.Count(); ++i)
-        std::fputs((Line(i, folder.manager.Items(i), folder.list.Rows()[i]) + QLatin1Char('\n')).toUtf8().constData(),
-                   stdout);
-    return folder.manager.Count() > 0 ? 0 : 1;
+        PrintLine(stdout, Line(i, folder.manager.Items(i), folder.list.Rows()[i]));
+    return folder.manager.Count() > 0 ? kExitDone : kExitNothingToDo;
 }

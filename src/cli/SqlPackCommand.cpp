@@ -11,21 +11,18 @@
 // as the SQL editor's save does; an existing file is replaced only with "--yes".
 int RunSqlPackCommand(const CliContext &context)
 {
-    SqlScriptArgs args;
-    if (!args.Parse(context.args) || args.mySQLFile.isEmpty() || args.firebirdFile.isEmpty() || args.dest.isEmpty() ||
-        args.plain.isEmpty() || !args.csfFile.isEmpty() || !args.remark.isEmpty()) {
-        std::fputs("usage: kcentral-cli sql-pack --mysql FILE --firebird FILE --dest ID OUT.csf\n", stderr);
-        return 64;
-    }
+    const SqlScriptArgs args(context);
+    if (args.mySQLFile.isEmpty() || args.firebirdFile.isEmpty() || args.dest.isEmpty())
+        return WrongUse(context, QStringLiteral("Посочете „--mysql“, „--firebird“ и „--dest“."));
     CliSession session(context);
     const QStringList mySQL = ReadScriptFile(args.mySQLFile);
     const QStringList firebird = ReadScriptFile(args.firebirdFile);
     if (!session.Connect())
-        return 2;
+        return kExitNoDatabase;
     if (!SaveDualSQLFile(session.ui, args.plain, mySQL, DestinationKey(*session.db, args.dest), firebird)) {
         PrintLine(stderr, FormatPrintf(QStringLiteral("Файлът %s не е записан."), {args.plain}));
-        return 1;
+        return kExitFailed;
     }
     PrintLine(stdout, FormatPrintf(QStringLiteral("Записан е файл %s"), {args.plain}));
-    return 0;
+    return kExitDone;
 }

@@ -1,6 +1,7 @@
 #include "SqlScriptArgs.h"
 
-#include "CliSession.h"
+#include "CliCommands.h"
+#include "CliPrint.h"
 #include "foundation/Cp1251.h"
 #include "foundation/Errors.h"
 #include "foundation/PrintfFormat.h"
@@ -11,30 +12,11 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <map>
-
-bool SqlScriptArgs::Parse(const QStringList &args)
-{
-    const std::map<QString, QString *> options = {
-        {QStringLiteral("--mysql"), &mySQLFile}, {QStringLiteral("--firebird"), &firebirdFile},
-        {QStringLiteral("--csf"), &csfFile},     {QStringLiteral("--dest"), &dest},
-        {QStringLiteral("--remark"), &remark},
-    };
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args.at(i);
-        const auto option = options.find(arg);
-        if (option != options.end()) {
-            if (++i == args.size())
-                return false;
-            *option->second = args.at(i);
-        } else if (arg.startsWith(QLatin1String("--")) || !plain.isEmpty()) {
-            return false;
-        } else {
-            plain = arg;
-        }
-    }
-    return true;
-}
+SqlScriptArgs::SqlScriptArgs(const CliContext &context)
+    : mySQLFile(context.Value(QStringLiteral("--mysql"))), firebirdFile(context.Value(QStringLiteral("--firebird"))),
+      csfFile(context.Value(QStringLiteral("--csf"))), dest(context.Value(QStringLiteral("--dest"))),
+      remark(context.Value(QStringLiteral("--remark"))), plain(context.args.value(0))
+{}
 
 QStringList ReadScriptFile(const QString &fileName)
 {

@@ -4,21 +4,21 @@
 #include <QStringList>
 
 class TDMBase;
+struct CliContext;
 
-// The arguments of the system-operation subcommands "sql-send" and "sql-pack":
+// The arguments of the system-operation commands "sql-send" and "sql-pack":
 // "--mysql FILE", "--firebird FILE", "--csf FILE", "--dest ID", "--remark TEXT"
-// and at most one plain argument.
+// and the output file of "sql-pack".
 struct SqlScriptArgs
 {
+    explicit SqlScriptArgs(const CliContext &context);
+
     QString mySQLFile;
     QString firebirdFile;
     QString csfFile;
     QString dest; // as typed; empty when not given
     QString remark;
     QString plain;
-
-    // False on an unknown option, an option without its value or a second plain argument.
-    bool Parse(const QStringList &args);
 };
 
 // The lines of a script file: UTF-8 when its bytes are UTF-8 text with a

@@ -12,15 +12,11 @@
 // two script files or a dual-SQL file, and prints the request's number.
 int RunSqlSendCommand(const CliContext &context)
 {
-    SqlScriptArgs args;
-    if (!args.Parse(context.args) || !args.plain.isEmpty() ||
-        (args.csfFile.isEmpty() ? args.mySQLFile.isEmpty() || args.firebirdFile.isEmpty()
-                                : !args.mySQLFile.isEmpty() || !args.firebirdFile.isEmpty() || !args.dest.isEmpty())) {
-        std::fputs("usage: kcentral-cli sql-send --mysql FILE --firebird FILE [--dest ID] [--remark TEXT]\n"
-                   "       kcentral-cli sql-send --csf FILE [--remark TEXT]\n",
-                   stderr);
-        return 64;
-    }
+    const SqlScriptArgs args(context);
+    if (args.csfFile.isEmpty() ? args.mySQLFile.isEmpty() || args.firebirdFile.isEmpty()
+                               : !args.mySQLFile.isEmpty() || !args.firebirdFile.isEmpty() || !args.dest.isEmpty())
+        return WrongUse(context, QStringLiteral("Посочете „--mysql“ и „--firebird“ или само „--csf“ (с него – без "
+                                                "„--dest“: получателят е във файла)."));
     CliSession session(context);
     QStringList mySQL;
     QStringList firebird;
@@ -37,16 +33,16 @@ int RunSqlSendCommand(const CliContext &context)
     }
     if (mySQL.isEmpty() && firebird.isEmpty()) {
         PrintLine(stderr, EmptyRequestText());
-        return 1;
+        return kExitFailed;
     }
     if (!session.Connect())
-        return 2;
+        return kExitNoDatabase;
     const int number =
         RaiseSystemOperation(*session.db, *session.options, firebird, mySQL, args.remark, DestinationKey(*session.db, dest));
     if (number <= 0) {
         PrintLine(stderr, RequestFailedText());
-        return 1;
+        return kExitFailed;
     }
     PrintLine(stdout, RequestRaisedText(number));
-    return 0;
+    return kExitDone;
 }

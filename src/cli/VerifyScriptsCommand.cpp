@@ -15,49 +15,30 @@
 // pending system-operation requests before they go out. Their pharmacy
 // scripts run, in request order, on a private copy of the given pharmacy
 // database (the file itself is never changed); the first failing statement
-// is printed with Firebird's message and ends the command with exit code 1.
-namespace {
-
-int Usage()
-{
-    std::fputs("usage: kcentral-cli verify-scripts --firebird DB.fdb [--from ID]\n", stderr);
-    return 64;
-}
-
-} // namespace
+// is printed with Firebird's message and ends the command with exit code 1;
+// no pending request gives exit code 3.
 
 int RunVerifyScriptsCommand(const CliContext &context)
 {
-    QString fileName;
-    int fromId = 0;
-    for (qsizetype i = 0; i < context.args.size(); i += 2) {
-        if (i + 1 >= context.args.size())
-            return Usage();
-        const QString &option = context.args.at(i);
-        bool ok = true;
-        if (option == QLatin1String("--firebird"))
-            fileName = QFileInfo(context.args.at(i + 1)).absoluteFilePath();
-        else if (option == QLatin1String("--from"))
-            fromId = context.args.at(i + 1).toInt(&ok);
-        else
-            ok = false;
-        if (!ok)
-            return Usage();
-    }
-    if (fileName.isEmpty())
-        return Usage();
+    if (!context.Has(QStringLiteral("--firebird")))
+        return WrongUse(context, QStringLiteral("Посочете базата на аптека с „--firebird БАЗА.fdb“."));
+    const QString fileName = QFileInfo(context.Value(QStringLiteral("--firebird"))).absoluteFilePath();
+    bool ok = true;
+    const int fromId = context.Has(QStringLiteral("--from")) ? context.Value(QStringLiteral("--from")).toInt(&ok) : 0;
+    if (!ok)
+        return WrongUse(context, QStringLiteral("--from: номер на заявка."));
     if (!QFileInfo(fileName).isFile()) {
         PrintLine(stderr, QStringLiteral("Базата данни %1 не съществува!").arg(fileName));
-        return 1;
+        return kExitFailed;
     }
     CliSession session(context);
     if (!session.Connect())
-        return 2;
+        return kExitNoDatabase;
 
     const QList<int> requests = PendingScriptRequests(*session.db, fromId);
     if (requests.isEmpty()) {
         PrintLine(stdout, QStringLiteral("Няма чакащи заявки за системни операции от заявка %1 нататък.").arg(fromId));
-        return 0;
+        return kExitNothingToDo;
     }
     QTemporaryDir copyFolder;
     const QString copy = copyFolder.path() + QStringLiteral("/rehearsal.fdb");
@@ -65,7 +46,7 @@ int RunVerifyScriptsCommand(const CliContext &context)
         !QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
         !QDir().mkpath(copyFolder.path() + QStringLiteral("/lock"))) {
         PrintLine(stderr, QStringLiteral("Грешка при копирането на базата данни %1!").arg(fileName));
-        return 1;
+        return kExitFailed;
     }
     PrintLine(stdout, QStringLiteral("Проверка на %1 заявки върху копие на %2 (файлът не се променя).")
                           .arg(requests.size())
@@ -85,7 +66,7 @@ int RunVerifyScriptsCommand(const CliContext &context)
                                       .arg(FailureReport(rehearsed.result.failures.first())));
         });
     if (!succeeded)
-        return 1;
+        return kExitFailed;
     PrintLine(stdout, QStringLiteral("OK"));
-    return 0;
+    return kExitDone;
 }

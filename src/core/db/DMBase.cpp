@@ -1,5 +1,7 @@
 #include "DMBase.h"
 
+#include "ConnectionHint.h"
+
 #include "foundation/AppOptions.h"
 #include "foundation/Errors.h"
 #include "foundation/PrintfFormat.h"
@@ -136,7 +138,8 @@ void TDMBase::Connect(const TOptions *options)
 
 QString TDMBase::ConnectionErrorMessage() const
 {
-    return QStringLiteral("Грешка при свързването с БД!") + QStringLiteral("\r\n") + LastError;
+    return QStringLiteral("Грешка при свързването с БД!") + QStringLiteral("\r\n") + LastError + QStringLiteral("\r\n") +
+           ConnectionHint(Con());
 }
 
 bool TDMBase::Connected() const

@@ -37,7 +37,8 @@ public:
 
     // Why the connection failed at creation; empty after a successful connect.
     QString LastError;
-    // The operator's text for a failed connection: the fixed line, CR LF, LastError.
+    // The operator's text for a failed connection: the fixed line, CR LF,
+    // LastError, CR LF, the host and port tried and what to check.
     QString ConnectionErrorMessage() const;
 
     // Query helpers. CreateQuery prepares `sql` (":NAME" placeholders) without

@@ -2,18 +2,39 @@
 
 #include "Cp1251.h"
 #include "Errors.h"
+#include "SystemErrorText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryFile>
 
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <utility>
 
 namespace {
+
+// rw for owner, group and others as the process's umask allows.
+QFileDevice::Permissions UsualFilePermissions()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    QFileDevice::Permissions permissions;
+    const std::pair<mode_t, QFileDevice::Permissions> bits[] = {
+        {S_IRUSR, QFileDevice::ReadOwner | QFileDevice::ReadUser},
+        {S_IWUSR, QFileDevice::WriteOwner | QFileDevice::WriteUser},
+        {S_IRGRP, QFileDevice::ReadGroup}, {S_IWGRP, QFileDevice::WriteGroup},
+        {S_IROTH, QFileDevice::ReadOther}, {S_IWOTH, QFileDevice::WriteOther},
+    };
+    for (const auto &[bit, permission] : bits)
+        if (!(mask & bit))
+            permissions |= permission;
+    return permissions;
+}
 
 constexpr qsizetype kChunk = 64 * 1024;
 // No file system stores longer names; a longer one is a corrupt length.
@@ -95,7 +116,8 @@ public:
     {
         if (!m_reader.Open())
             throw EKCentralError(QStringLiteral("Файлът %1 не може да бъде отворен: %2")
-                                     .arg(QDir::toNativeSeparators(m_containerFile), m_reader.ErrorString()));
+                                     .arg(QDir::toNativeSeparators(m_containerFile),
+                                          BulgarianSystemError(m_reader.ErrorString())));
         qint32 count = 0;
         if (!m_reader.ReadInt32(count))
             Fail(QStringLiteral("файлът е по-къс от заглавната си част."));
@@ -143,7 +165,8 @@ private:
         QTemporaryFile out(m_folder + QStringLiteral("kc_extract_XXXXXX.tmp"));
         if (!out.open())
             throw EKCentralError(QStringLiteral("Файлът %1 не може да бъде създаден: %2")
-                                     .arg(QDir::toNativeSeparators(m_folder + name), out.errorString()));
+                                     .arg(QDir::toNativeSeparators(m_folder + name),
+                                          BulgarianSystemError(out.errorString())));
 
         z_stream zs{};
         if (inflateInit(&zs) != Z_OK)
@@ -177,16 +200,19 @@ private:
                 Fail(QStringLiteral("файлът %1 е по-голям от записания размер %2 байта.").arg(name).arg(size));
             if (n > 0 && out.write(reinterpret_cast<const char *>(buffer.data()), n) != n)
                 throw EKCentralError(QStringLiteral("Грешка при записа на файла %1: %2")
-                                         .arg(QDir::toNativeSeparators(m_folder + name), out.errorString()));
+                                         .arg(QDir::toNativeSeparators(m_folder + name),
+                                          BulgarianSystemError(out.errorString())));
         }
         if (produced != size)
             Fail(QStringLiteral("файлът %1 има %2 байта вместо записаните %3.").arg(name).arg(produced).arg(size));
 
         out.setAutoRemove(false);
+        // A temporary file is private to its owner; an extracted file gets the modes of any new file.
+        out.setPermissions(UsualFilePermissions());
         out.close();
         const QString target = m_folder + name;
         if (std::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(target).constData()) != 0) {
-            const QString reason = qt_error_string(errno);
+            const QString reason = BulgarianSystemError(qt_error_string(errno));
             QFile::remove(out.fileName());
             throw EKCentralError(QStringLiteral("Файлът %1 не може да бъде създаден: %2")
                                      .arg(QDir::toNativeSeparators(target), reason));

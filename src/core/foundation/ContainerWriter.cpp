@@ -4,6 +4,7 @@
 #include "Cp1251.h"
 #include "Errors.h"
 #include "FileUtils.h"
+#include "SystemErrorText.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,11 +31,13 @@ void TContainerWriter::AddFile(const QString &fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EKCentralError(QStringLiteral("Файлът %1 не може да бъде отворен: %2")
-                                 .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+                                 .arg(QDir::toNativeSeparators(fileName),
+                                      BulgarianSystemError(file.errorString())));
     const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw EKCentralError(QStringLiteral("Грешка при четене на файла %1: %2")
-                                 .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+                                 .arg(QDir::toNativeSeparators(fileName),
+                                      BulgarianSystemError(file.errorString())));
     Add(QFileInfo(fileName).fileName(), content);
 }
 

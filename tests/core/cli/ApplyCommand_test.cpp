@@ -7,6 +7,7 @@
 #include "updates/DryRunLog.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -250,4 +251,32 @@ TEST_F(CliApplyTest, ADryRunSaysItIsOneInItsFirstAndLastLine)
         EXPECT_EQ(lines.last(), DryRunLastLine()) << trace.toStdString();
     }
     EXPECT_EQ(db->GetValue(QStringLiteral("SELECT COUNT(*) FROM ACTION_REQUEST")).toInt(), 0);
+}
+
+// Options before the folder as after it; the positions are told in Bulgarian
+// from 0; a folder with nothing new left has nothing to do (exit code 3).
+TEST_F(CliApplyTest, OptionsMayComeBeforeTheFolderAndNothingNewIsNothingToDo)
+{
+    PutOldSuppliers(QStringLiteral("01032011.DDU"));
+    const QStringList before = {QStringLiteral("--config"), ini, QStringLiteral("apply")};
+    CliProgram::Result run = cli.Run(before + QStringList{QStringLiteral("--select"), QStringLiteral("1"), folder});
+    EXPECT_EQ(run.exitCode, 64);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("--select: позиции от 0 до 0, разделени със запетаи.\n")))
+        << run.err.toStdString();
+
+    run = cli.Run(before + QStringList{QStringLiteral("--dry-run"), QStringLiteral("--select"), QStringLiteral("0"), folder});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(RunFolders().isEmpty());
+    run = cli.Run(before + QStringList{QStringLiteral("--select=0"), folder});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Прилагане на файл: 01032011.DDU"))) << run.out.toStdString();
+
+    // Only a list that is not newer than the database is left.
+    ProcessRequests();
+    QFile::remove(folder + QStringLiteral("/01032011.DDU"));
+    WriteFileBytes(folder + QStringLiteral("/DRUGS-15-03-2011.NDU"), "A12|x\r\n");
+    db->SetEnvVar(QStringLiteral("NZOKLastUpdateDrugs"), QStringLiteral("15.03.2011"));
+    const ApplyRun again = Apply();
+    EXPECT_EQ(again.exitCode, 3) << again.err.toStdString();
+    EXPECT_EQ(again.err, QStringLiteral("Няма нови файлове за прилагане.\n"));
 }

@@ -3,9 +3,12 @@
 #include "TestFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -27,17 +30,19 @@ TEST_F(CliContainerTest, PackedFilesUnpackAsTheyWere)
                                              Path(QStringLiteral("ANZOKUPDATES.XML")), Path(QStringLiteral("празен"))});
     ASSERT_EQ(pack.exitCode, 0) << pack.err.toStdString();
 
+    // The target folder is made with its parents; the files get the modes of any new file.
     const CliProgram::Result unpack =
-        cli.Run({QStringLiteral("unpack"), Path(QStringLiteral("c.zip")), Path(QStringLiteral("out"))});
-    EXPECT_EQ(unpack.exitCode, 1); // the folder must exist
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("out")));
-    const CliProgram::Result again =
-        cli.Run({QStringLiteral("unpack"), Path(QStringLiteral("c.zip")), Path(QStringLiteral("out"))});
-    ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
-    EXPECT_EQ(ReadFileBytes(Path(QStringLiteral("out/ANZOKUPDATES.XML"))),
+        cli.Run({QStringLiteral("unpack"), Path(QStringLiteral("c.zip")), Path(QStringLiteral("out/deeper"))});
+    ASSERT_EQ(unpack.exitCode, 0) << unpack.err.toStdString();
+    EXPECT_EQ(ReadFileBytes(Path(QStringLiteral("out/deeper/ANZOKUPDATES.XML"))),
               ReadFileBytes(Path(QStringLiteral("ANZOKUPDATES.XML"))));
-    EXPECT_TRUE(ReadFileBytes(Path(QStringLiteral("out/празен"))).isEmpty());
-    EXPECT_EQ(QDir(Path(QStringLiteral("out"))).entryList(QDir::Files).size(), 2);
+    EXPECT_TRUE(ReadFileBytes(Path(QStringLiteral("out/deeper/празен"))).isEmpty());
+    EXPECT_EQ(QDir(Path(QStringLiteral("out/deeper"))).entryList(QDir::Files).size(), 2);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    struct stat info{};
+    ASSERT_EQ(::stat(QFile::encodeName(Path(QStringLiteral("out/deeper/ANZOKUPDATES.XML"))).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
 }
 
 TEST_F(CliContainerTest, FaultsGoToTheErrorStreamWithExitCodeOne)
@@ -52,8 +57,10 @@ TEST_F(CliContainerTest, FaultsGoToTheErrorStreamWithExitCodeOne)
         const CliProgram::Result run = cli.Run(args);
         EXPECT_EQ(run.exitCode, 1) << args.join(QLatin1Char(' ')).toStdString();
         EXPECT_FALSE(run.err.trimmed().isEmpty());
+        EXPECT_FALSE(run.err.contains(QStringLiteral("No such file"))) << run.err.toStdString();
     }
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("c.zip"))));
+    EXPECT_TRUE(cli.Run(runs.back()).err.contains(QStringLiteral("няма такъв файл или папка")));
     EXPECT_EQ(cli.Run({QStringLiteral("pack"), Path(QStringLiteral("c.zip"))}).exitCode, 64);
 }
 

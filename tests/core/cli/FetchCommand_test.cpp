@@ -71,7 +71,7 @@ TEST_F(CliFetchTest, ApplyRunsTheApplyRunOnTheNewFiles)
     EXPECT_TRUE(run.out.contains(QStringLiteral("Актуализационният процес приключи успешно!")));
 }
 
-TEST_F(CliFetchTest, FailuresEndWithExitCodeOneAndNothingNewWithZero)
+TEST_F(CliFetchTest, FailuresEndWithExitCodeOneAndNothingNewWithThree)
 {
     // No catalogue on the server: the box and the reason go to the error stream.
     CliProgram::Result run = Fetch();
@@ -84,10 +84,10 @@ TEST_F(CliFetchTest, FailuresEndWithExitCodeOneAndNothingNewWithZero)
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains(QStringLiteral("Грешка при сваляне на актуализационните файлове!")));
     EXPECT_FALSE(run.out.contains(QStringLiteral("Начало на процеса")));
-    // Nothing new is no failure.
+    // Nothing new is no failure: nothing to do.
     site.PublishCatalogue({});
     run = Fetch({QStringLiteral("--apply")});
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exitCode, 3);
     EXPECT_TRUE(run.err.contains(QStringLiteral("Няма неприложени актуализационни файлове!")));
     EXPECT_EQ(Fetch({QStringLiteral("--later")}).exitCode, 64);
 }
@@ -113,7 +113,7 @@ TEST_F(CliFetchTest, DryRunInJsonPrintsOnlyTheSummaryAndKeepsNothing)
     // Nothing new on the server: still a document, with no files.
     site.PublishCatalogue({});
     const CliProgram::Result none = Fetch({QStringLiteral("--dry-run"), QStringLiteral("--format"), QStringLiteral("json")});
-    EXPECT_EQ(none.exitCode, 0) << none.err.toStdString();
+    EXPECT_EQ(none.exitCode, 3) << none.err.toStdString(); // nothing to do
     const QJsonObject empty = QJsonDocument::fromJson(none.out.toUtf8()).object();
     EXPECT_TRUE(empty.value(QStringLiteral("dry_run")).toBool()) << none.out.toStdString();
     EXPECT_TRUE(empty.value(QStringLiteral("files")).toArray().isEmpty());
@@ -131,7 +131,7 @@ TEST_F(CliFetchTest, RefusesOptionsThatDoNotGoTogether)
     for (const QStringList &args : wrong) {
         const CliProgram::Result run = Fetch(args);
         EXPECT_EQ(run.exitCode, 64) << args.join(QLatin1Char(' ')).toStdString();
-        EXPECT_TRUE(run.err.startsWith(QStringLiteral("usage: kcentral-cli fetch")));
+        EXPECT_TRUE(run.err.contains(QStringLiteral("kcentral-cli fetch --help"))) << run.err.toStdString();
     }
 }
 

@@ -80,8 +80,13 @@ TEST_F(CliHistoryTest, AnyContainerWithErrorsGivesExitCode1)
     EXPECT_EQ(run.out.count(QStringLiteral("Процесът завърши успешно.")), 1) << run.out.toStdString();
 
     const CliProgram::Result empty = History({QStringLiteral("list"), database.AppDir() + QStringLiteral("/scripts")});
-    EXPECT_EQ(empty.exitCode, 1);
+    EXPECT_EQ(empty.exitCode, 3); // nothing to list
     EXPECT_EQ(empty.err, QStringLiteral("Директорията не съдържа информация за история на актуализациите!\n"));
+
+    const QString gone = database.AppDir() + QStringLiteral("/няма");
+    const CliProgram::Result missing = History({QStringLiteral("list"), gone});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.err, QStringLiteral("Папката %1 не съществува.\n").arg(gone));
 }
 
 TEST_F(CliHistoryTest, FetchDownloadsPlainNamesOnlyAndAppliesInStartDateOrder)
@@ -113,6 +118,6 @@ TEST_F(CliHistoryTest, FetchDownloadsPlainNamesOnlyAndAppliesInStartDateOrder)
     EXPECT_EQ(again.exitCode, 1); // the escaping entry stays listed and unfetchable
     site.PublishList({{jan1, jan15, QStringLiteral("a.nhfz.zip")}});
     const CliProgram::Result nothing = History({QStringLiteral("fetch")});
-    EXPECT_EQ(nothing.exitCode, 0) << nothing.err.toStdString();
+    EXPECT_EQ(nothing.exitCode, 3) << nothing.err.toStdString();
     EXPECT_TRUE(nothing.out.endsWith(QStringLiteral("Няма неприложени актуализационни данни!\n"))) << nothing.out.toStdString();
 }

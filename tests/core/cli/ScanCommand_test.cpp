@@ -83,7 +83,7 @@ TEST_F(CliScanTest, AnEmptyFolderPrintsTheMessage)
 {
     WriteFileBytes(folder + QStringLiteral("/readme.txt"), "r");
     const ScanRun run = Scan(folder);
-    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.exitCode, 3); // nothing to do
     EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("Директорията не съдържа актуализационни файлове!"))) << run.err.toStdString();
 }

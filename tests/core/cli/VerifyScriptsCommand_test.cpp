@@ -68,7 +68,7 @@ TEST_F(CliVerifyScripts, RunsThePendingScriptsOnACopyAndStopsAtTheFirstFailure)
     EXPECT_TRUE(fromLater.out.contains(QStringLiteral("Заявка %1: 1 оператора - OK\nOK").arg(later))) << fromLater.out.toStdString();
 
     const CliProgram::Result none = cli.Run(verify + QStringList{QStringLiteral("--from"), QString::number(later + 1)});
-    EXPECT_EQ(none.exitCode, 0);
+    EXPECT_EQ(none.exitCode, 3); // nothing to do
     EXPECT_TRUE(none.out.contains(QStringLiteral("Няма чакащи заявки"))) << none.out.toStdString();
 
     const CliProgram::Result missing = cli.Run({QStringLiteral("--config"), ini, QStringLiteral("verify-scripts"),
