@@ -109,13 +109,16 @@ TEST_F(WholeListFileTest, AFileEndedByAnErrorKeepsNothingAndAppliesAgain)
         db->ExecSQL(QStringLiteral("DROP TRIGGER kc_refuse"));
     }
     ASSERT_EQ(ApplyList(), QString());
-    EXPECT_EQ(RequestKinds(), (QStringList{QStringLiteral("4/1/акт.НЗОК - нов производител"),
+    // The statements before the first new object, the objects, the statements after them, the snapshot and date.
+    EXPECT_EQ(RequestKinds(), (QStringList{QStringLiteral("6/2/акт.НЗОК - сис.операции"),
+                                           QStringLiteral("4/1/акт.НЗОК - нов производител"),
                                            QStringLiteral("5/1/акт. НЗОК - нова мярка"),
                                            QStringLiteral("1/1/акт. НЗОК - нова стока"),
                                            QStringLiteral("1/1/акт. НЗОК - нова стока"),
                                            QStringLiteral("1/1/акт. НЗОК - нова стока"),
                                            QStringLiteral("1/1/акт. НЗОК - нова стока"),
                                            QStringLiteral("1/1/акт. НЗОК - нова стока"),
+                                           QStringLiteral("6/2/акт.НЗОК - сис.операции"),
                                            QStringLiteral("6/2/акт.НЗОК - сис.операции")}));
     EXPECT_EQ(Count(QStringLiteral("NHIF_PERIOD_CENTRAL")), 1);
     ExpectEveryNewObjectRequested();

@@ -39,6 +39,12 @@ struct ListFile
     QByteArray bytes;
 };
 
+// The two-letter sticker of supplier `i` ("A0" .. "D9").
+QString Sticker(int i)
+{
+    return QString(QLatin1Char(char('A' + i / 10))) + QLatin1Char(char('0' + i % 10));
+}
+
 // A drug record: new drugs spread over new producers and measure names.
 QString DrugRecord(const QString &code, const QString &producer, const QString &measure, int perPack, const char *price)
 {
@@ -72,7 +78,7 @@ QList<ListFile> Lists()
     for (int i = 0; i < 400; ++i)
         diseases += QStringLiteral("A%1|Болест %1|%2\r\n").arg(i, 4, 10, QLatin1Char('0')).arg(i % 2);
     for (int i = 0; i < 40; ++i) // half of them known
-        suppliers += QStringLiteral("%1|Доставчик %1|ST%2\r\n").arg(i + 1).arg(i, 3, 10, QLatin1Char('0'));
+        suppliers += QStringLiteral("%1|Доставчик %1|%2\r\n").arg(i + 1).arg(Sticker(i));
     return {{QStringLiteral("DRUGS-15-03-2011.NDU"), ukDrugs, Cp1251::encode(drugs)},
             {QStringLiteral("DRUG-MKB-15-03-2011.IDL"), ukDrugDisease, Cp1251::encode(links)},
             {QStringLiteral("DRUG-PRESC-15-03-2011.DPU"), ukDrugPrescriptionType, Cp1251::encode(prescriptions)},
@@ -115,9 +121,9 @@ public:
                             .arg(id));
         }
         for (int i = 0; i < 20; ++i)
-            db->ExecSQL(QStringLiteral("INSERT INTO SUPPLIER (ID, STICKER, NAME) VALUES (%1, 'ST%2', 'Стар')")
+            db->ExecSQL(QStringLiteral("INSERT INTO SUPPLIER (ID, STICKER, NAME) VALUES (%1, '%2', 'Стар')")
                             .arg(i + 1)
-                            .arg(i * 2, 3, 10, QLatin1Char('0')));
+                            .arg(Sticker(i * 2)));
         RecordingOperator ui;
         EnsureHistoryMetadata(*db, ui);
     }
@@ -203,6 +209,8 @@ public:
     }
 
     QString Value(const QString &sql) { return db->GetValue(sql).toString(); }
+    // What the chain's processing does with the pending requests, as far as these tests need it.
+    void ProcessRequests() { db->ExecSQL(QStringLiteral("UPDATE ACTION_REQUEST SET IS_PROCESSED = 'T'")); }
     QString Script(const QString &name)
     {
         QFile file(scripts + name + QStringLiteral(".sql"));
@@ -246,9 +254,11 @@ class WholeListCrashTest : public ::testing::Test
 protected:
     QString Program() const { return cli.AppDir() + QStringLiteral("/kcentral-cli"); }
 
-    // Runs the console program on `folder` of `chain` to its end.
+    // Runs the console program on `folder` of `chain` to its end, once the
+    // chain has processed what was raised before (a run waits for that).
     void RunToTheEnd(Chain &chain, const QString &folder)
     {
+        chain.ProcessRequests();
         QProcess run;
         run.start(Program(), {QStringLiteral("--config"), chain.ini, QStringLiteral("apply"), folder});
         ASSERT_TRUE(run.waitForFinished(600000));
@@ -362,6 +372,7 @@ TEST_F(WholeListCrashTest, KilledRunsOfEveryListKindLeaveWholeFiles)
     for (int kill = 1; kill <= kKills; ++kill) {
         Chain chain;
         QProcess run;
+        chain.ProcessRequests();
         run.start(Program(), {QStringLiteral("--config"), chain.ini, QStringLiteral("apply"), chain.Folder(0)});
         ASSERT_TRUE(run.waitForStarted());
         const qint64 at = moment(random);
@@ -414,8 +425,9 @@ TEST_F(WholeListCrashTest, ACutConnectionLeavesWholeFilesAfterEveryKindOfWrite)
         StatementHook = nullptr;
         EXPECT_TRUE(g_cut.cut) << c.start;
         EXPECT_FALSE(error.isEmpty()) << c.start;
-        if (QLatin1String(c.start) == QLatin1String("COMMIT"))
+        if (QLatin1String(c.start) == QLatin1String("COMMIT")) {
             EXPECT_TRUE(error.contains(QStringLiteral("но те са записани"))) << error.toStdString();
+        }
         const qsizetype whole =
             CheckAndComplete(chain, QStringLiteral("cut after %1 #%2: %3").arg(QLatin1String(c.start)).arg(c.occurrence).arg(error));
         std::printf("[ cut      ] after %s #%d: %lld whole files\n", c.start, c.occurrence, static_cast<long long>(whole));

@@ -14,7 +14,7 @@ namespace {
 
 class DMBaseUnitsTest : public ScriptRequestsTest
 {
-protected:
+public:
     void TearDown() override
     {
         StatementHook = nullptr;

@@ -62,7 +62,7 @@ TEST(DeferredSyncTest, AFileAppearsWholeAndKeepsThePermissionsOfTheOldOne)
     QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
     WriteFileUnsynced(file, "new");
     EXPECT_EQ(ReadFileBytes(file), QByteArray("new"));
-    EXPECT_EQ(QFile::permissions(file) & 0x0FFF, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    EXPECT_EQ(QFile::permissions(file), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
     EXPECT_NO_THROW(SyncFiles({file}));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("fb_1.sql")});
 }
