@@ -15,6 +15,9 @@ struct TConnectionState
     {
         qsizetype firstFile = 0;
         qsizetype firstRequest = 0;
+        // Begun inside a transaction the caller opened (TDMBase::StartTransaction):
+        // a savepoint of it, and the caller's transaction stays open after it.
+        bool inCallersTransaction = false;
     };
 
     qint64 sessionID = 0;

@@ -3,12 +3,14 @@
 #include "ConnectionState.h"
 #include "ConnectionUnits.h"
 #include "foundation/AppOptions.h"
+#include "foundation/DeferredSync.h"
 #include "foundation/Errors.h"
 #include "foundation/PrintfFormat.h"
 #include "foundation/SqlText.h"
 #include "foundation/ServicesData.h"
 
 #include <QAtomicInt>
+#include <QFile>
 #include <QLocale>
 #include <QSqlError>
 #include <QSqlField>
@@ -381,6 +383,12 @@ void TDMBase::CommitTransaction()
         ExecSQL(StepSavepoint("RELEASE SAVEPOINT", UnitDepth(*this)));
         return;
     }
+    // Units that ran inside this transaction left their scripts to it.
+    TConnectionState &state = StateOf(*this);
+    const QStringList files = std::exchange(state.unitFiles, {});
+    state.unitRequests.clear();
+    if (!IsDryRun())
+        SyncFiles(files);
     QSqlDatabase db = Con();
     if (!db.commit())
         RaiseError(db.lastError(), QStringLiteral("COMMIT"));
@@ -400,6 +408,10 @@ void TDMBase::RollbackTransaction()
         }
         return;
     }
+    TConnectionState &state = StateOf(*this);
+    for (const QString &fileName : std::exchange(state.unitFiles, {}))
+        QFile::remove(fileName);
+    state.unitRequests.clear();
     QSqlDatabase db = Con();
     if (!db.rollback())
         RaiseError(db.lastError(), QStringLiteral("ROLLBACK"));

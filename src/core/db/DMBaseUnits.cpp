@@ -103,6 +103,15 @@ TCommitOutcome LookForRequest(TDMBase &db, qint32 requestID)
     throw EDatabaseError(message, QStringLiteral("COMMIT"));
 }
 
+// Ends a unit begun inside the caller's transaction: the transaction is the
+// caller's open one again (a step savepoint stands for it while the unit is
+// still counted, then the unit goes).
+void ReopenCallersTransaction(TDMBase &db, TConnectionState &state)
+{
+    db.StartTransaction();
+    state.units.removeLast();
+}
+
 } // namespace
 
 void (*StatementHook)(TDMBase &db, const QString &statement) = nullptr;
@@ -131,9 +140,19 @@ qint64 SessionID(const TDMBase &db)
 
 void BeginUnit(TDMBase &db)
 {
-    if (db.InTransaction())
-        db.CommitTransaction();
     TConnectionState &state = StateOf(db);
+    if (state.units.isEmpty() && db.InTransaction()) {
+        // The caller's own transaction: the unit is a savepoint of it, and
+        // the objects' steps inside the unit are savepoints of the unit. The
+        // caller's commit or rollback decides (TDMBase::CommitTransaction).
+        state.units.append({state.unitFiles.size(), state.unitRequests.size(), true});
+        db.ExecSQL(UnitSavepoint("SAVEPOINT", 1));
+        db.ExecSQL(QStringLiteral("SAVEPOINT kc_step_1"));
+        db.CommitTransaction(); // the caller's transaction now stands as the unit: releases that step
+        return;
+    }
+    if (db.InTransaction())
+        db.CommitTransaction(); // an object's step inside a unit: transactions never nest
     if (state.units.isEmpty()) {
         QSqlDatabase connection = db.Con();
         if (!db.Connected() || !connection.transaction())
@@ -153,6 +172,11 @@ void CommitUnit(TDMBase &db)
     if (db.InTransaction())
         db.CommitTransaction(); // an object's step left open belongs to its unit
     const qsizetype depth = state.units.size();
+    if (state.units.last().inCallersTransaction) {
+        db.ExecSQL(UnitSavepoint("RELEASE SAVEPOINT", depth));
+        ReopenCallersTransaction(db, state);
+        return; // the files wait for the caller's commit
+    }
     state.units.removeLast();
     if (depth > 1) {
         db.ExecSQL(UnitSavepoint("RELEASE SAVEPOINT", depth));
@@ -198,12 +222,23 @@ void RollbackUnit(TDMBase &db)
             LogMessage(kSender, QString::fromUtf8(e.what()));
         }
     }
-    const TConnectionState::TUnitLevel level = state.units.takeLast();
+    const TConnectionState::TUnitLevel level = state.units.last();
     // Rolled back for certain, on the server or with its connection: the
     // unit's files refer to nothing.
     RemoveFiles(state.unitFiles.mid(level.firstFile));
     state.unitFiles.resize(level.firstFile);
     state.unitRequests.resize(level.firstRequest);
+    if (level.inCallersTransaction) {
+        try {
+            db.ExecSQL(UnitSavepoint("ROLLBACK TO SAVEPOINT", depth));
+            ReopenCallersTransaction(db, state);
+        } catch (const std::exception &e) {
+            state.units.removeLast();
+            LogMessage(kSender, QString::fromUtf8(e.what()));
+        }
+        return;
+    }
+    state.units.removeLast();
     if (depth > 1) {
         try {
             db.ExecSQL(UnitSavepoint("ROLLBACK TO SAVEPOINT", depth));

@@ -154,9 +154,11 @@ bool TNZOKFilesManager::Run(const QList<int> &positions, IProcessLog &log, TRunS
             if (QFileInfo::exists(copy))
                 ForceDeleteFile(copy);
             QFile source(Items(p).FileName);
-            if (!source.copy(copy))
-                throw EKCentralError(QStringLiteral("Грешка при копиране на файл: ") + name + QStringLiteral("\r\n")
-                                     + source.errorString());
+            if (!source.copy(copy)) {
+                // The run's line is the fixed one; the cause goes to the daily log.
+                LogMessage(QStringLiteral("TNZOKFilesManager"), copy + QStringLiteral(": ") + source.errorString());
+                throw EKCentralError(QStringLiteral("Грешка при копиране на файл: ") + name);
+            }
             run.Add(QStringLiteral("Копиране на файл: ") + name);
         }
         TActualizationNZOK engine(*DB, m_options, m_ui);

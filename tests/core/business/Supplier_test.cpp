@@ -315,12 +315,14 @@ TEST_F(SupplierTest, ARefusedSaveIsLoggedRolledBackAndRaisesNoRequest)
     for (bool parameters : {true, false}) {
         UseForm(parameters);
         db->StartTransaction();
-        db->ExecSQL(QStringLiteral("INSERT INTO PRODUCER (NAME) VALUES ('caller')")); // committed by the save's own transaction
+        db->ExecSQL(QStringLiteral("INSERT INTO PRODUCER (NAME) VALUES ('caller')")); // the caller's, left to the caller
         auto s = EngineSupplier(QStringLiteral("XX"), QStringLiteral("X"));
         QString error;
         EXPECT_FALSE(TNomenclatureObject::CreateActionRequest(*s, QStringLiteral("r"), 0, error));
         EXPECT_TRUE(error.contains(QLatin1String("NO_X"))) << error.toStdString();
-        EXPECT_FALSE(db->InTransaction());
+        // The request took back its own rows only: the caller's transaction is still the caller's.
+        EXPECT_TRUE(db->InTransaction());
+        db->CommitTransaction();
         EXPECT_EQ(s->GetID(), -1);
         EXPECT_EQ(Count(QStringLiteral("SUPPLIER")), 0);
         EXPECT_EQ(Count(QStringLiteral("ACTION_REQUEST")), 0);

@@ -64,12 +64,12 @@ QList<ListFile> Lists()
         drugs += DrugRecord(QStringLiteral("S%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("СОФАРМА"),
                             QStringLiteral("ТАБЛЕТКИ"), 20, i % 3 == 0 ? "2.50" : "1.25");
     const QStringList measures{QStringLiteral("ТАБЛЕТКИ"), QStringLiteral("КАПСУЛИ"), QStringLiteral("САШЕТА")};
-    for (int i = 0; i < 60; ++i)
+    for (int i = 0; i < 30; ++i)
         drugs += DrugRecord(QStringLiteral("N%1").arg(i, 3, 10, QLatin1Char('0')),
                             i % 4 == 0 ? QStringLiteral("СОФАРМА") : QStringLiteral("ПРОИЗВОДИТЕЛ %1").arg(i % 4),
                             measures.at(i % 3), 10 + i % 5, "1.10");
     QString links, prescriptions, ages, diseases, suppliers;
-    for (int i = 0; i < 1500; ++i)
+    for (int i = 0; i < 3000; ++i)
         links += QStringLiteral("S%1|I%2\r\n").arg(i % 20, 3, 10, QLatin1Char('0')).arg(i, 4, 10, QLatin1Char('0'));
     for (int i = 0; i < 400; ++i)
         prescriptions += QStringLiteral("C%1|%2\r\n").arg(i, 4, 10, QLatin1Char('0')).arg(1 + i % 3);
@@ -306,7 +306,8 @@ protected:
         if (whole < 0)
             return whole;
         chain.ExpectNothingHalfWritten(whole);
-        RunToTheEnd(chain, chain.Folder(whole));
+        if (whole < perFile.size())
+            RunToTheEnd(chain, chain.Folder(whole));
         QStringList all;
         for (const QStringList &file : std::as_const(perFile))
             all += file;

@@ -231,3 +231,35 @@ TEST_F(DMBaseUnitsTest, AUnitWhoseStepCannotBeTakenBackWritesNothingMore)
     EXPECT_NO_THROW(Insert("C")) << "the connection serves again once the unit is over";
     EXPECT_EQ(Committed(), (QStringList{QStringLiteral("A"), QStringLiteral("C")}));
 }
+
+// A unit begun inside a transaction the caller opened is a savepoint of it:
+// the caller's transaction stays open, and its commit or rollback decides for
+// the unit's rows and files.
+TEST_F(DMBaseUnitsTest, AUnitInsideTheCallersTransactionIsTheCallersToDecide)
+{
+    for (const bool commit : {true, false}) {
+        db->ExecSQL(QStringLiteral("DELETE FROM PRODUCER"));
+        db->StartTransaction();
+        Insert("A");
+        QString file;
+        {
+            TWholeTransaction unit(*db);
+            Insert("B");
+            AddUnitFile(*db, file = File("unit"));
+            {
+                TWholeTransaction refused(*db);
+                Insert("C");
+            }
+            unit.Commit();
+        }
+        EXPECT_TRUE(db->InTransaction());
+        EXPECT_EQ(UnitDepth(*db), 0);
+        EXPECT_TRUE(Committed().isEmpty());
+        if (commit)
+            db->CommitTransaction();
+        else
+            db->RollbackTransaction();
+        EXPECT_EQ(Committed().join(QLatin1Char(' ')), commit ? QStringLiteral("A B") : QString()) << commit;
+        EXPECT_EQ(QFile::exists(file), commit) << commit;
+    }
+}
