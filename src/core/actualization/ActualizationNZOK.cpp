@@ -3,6 +3,7 @@
 #include "ActualizationKinds.h"
 #include "db/DMBase.h"
 #include "db/EnvVarNames.h"
+#include "db/WholeTransaction.h"
 #include "foundation/AppOptions.h"
 #include "foundation/Errors.h"
 #include "foundation/FileUtils.h"
@@ -44,18 +45,40 @@ void TActualizationNZOK::ApplyFile(TNZOKUpdateKind kind, const QString &fileName
         ShowMessageBox(m_ui, actualization.plainMessage, TMsgDlgType::mtCustom, TMsgDlgBtn::mbOK);
         return;
     }
-    switch (kind) {
-    case ukFixPackage:
-        ApplyFixPackage(fileName);
-        return;
-    case ukOldDrugDisease:
-        UpdateOldDrugDisease(CopyPath());
-        return;
-    case ukOldDiseases:
-        return;
-    default:
-        ApplyDatedList(fileDate);
+    // The stored date is read (and stored with its default on first use)
+    // before the file's unit: it is no write of the file.
+    if (IsDatedKind(kind)) {
+        const QDate stored =
+            m_db.GetEnvVarDate(actualization.lastUpdateVariable, TDMBase::EnvTextToDate(EnvVar::DefaultDate));
+        if (stored >= fileDate)
+            throw EKCentralError(QStringLiteral("Избраният файл съдържа стара актуализация, която вече е била "
+                                                "приложена върху базата данни!"));
     }
+    // Everything the file writes to the central database is one unit: its
+    // requests with their copies and scripts, the live rows of new objects,
+    // the direct statements, the history period and the stored date. An
+    // error that ends the file keeps none of it, and its pending statements
+    // are dropped, never raised with the next file.
+    TWholeTransaction unit(m_db);
+    try {
+        switch (kind) {
+        case ukFixPackage:
+            ApplyFixPackage(fileName);
+            break;
+        case ukOldDrugDisease:
+            UpdateOldDrugDisease(CopyPath());
+            break;
+        case ukOldDiseases:
+            break;
+        default:
+            ApplyDatedList(fileDate);
+        }
+        ResetStatements(true);
+    } catch (...) {
+        ResetStatements(false);
+        throw;
+    }
+    unit.Commit();
 }
 
 void TActualizationNZOK::PrepareFile(const QString &fileName)
@@ -95,10 +118,6 @@ TRecordFormat TActualizationNZOK::ResettingList(const QString &caption, QChar se
 void TActualizationNZOK::ApplyDatedList(const QDate &fileDate)
 {
     const QString variable = KindActualization(Kind).lastUpdateVariable;
-    const QDate stored = m_db.GetEnvVarDate(variable, TDMBase::EnvTextToDate(EnvVar::DefaultDate));
-    if (stored >= fileDate)
-        throw EKCentralError(QStringLiteral("Избраният файл съдържа стара актуализация, която вече е била приложена "
-                                            "върху базата данни!"));
     const QString copy = CopyPath();
     switch (Kind) {
     case ukDrugs:

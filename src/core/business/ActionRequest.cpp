@@ -1,8 +1,8 @@
 // Raising an action request for a nomenclature object.
 #include "NomenclatureObject.h"
 
-#include "ActionRequestRows.h"
 #include "db/DMBase.h"
+#include "db/WholeTransaction.h"
 #include "foundation/PrintfFormat.h"
 #include "foundation/ServicesData.h"
 #include "foundation/SqlText.h"
@@ -69,6 +69,7 @@ void TNomenclatureObject::SaveActionRequestData(const TNomUpdateTablePrivatePara
     }
 
     ActionRequestID = qint32(m_dm.GetLastInsertID());
+    NoteUnitRequest(m_dm, ActionRequestID);
     m_dm.ExecSQL(FormatPrintf(kInsertStatusRows, {ActionRequestID}));
 }
 
@@ -77,7 +78,11 @@ bool TNomenclatureObject::CreateActionRequest(TNomenclatureObject &object, const
 {
     errorText.clear();
     const qint32 requestBefore = object.ActionRequestID;
+    const qint32 idBefore = object.GetID();
     try {
+        // The live rows of a new object, the request, its status rows, its
+        // copy and its script files: all of them or nothing.
+        TWholeTransaction unit(object.DM());
         TNomUpdateTablePrivateParams params;
         params.PharmID = 0;
         params.UpdateAction = object.GetID() == -1 ? 1 : 2;
@@ -98,16 +103,16 @@ bool TNomenclatureObject::CreateActionRequest(TNomenclatureObject &object, const
         if (params.IsProcessed)
             params.ProcessDate = params.ActionDate;
         object.SaveToNomUpdateTable(params);
+        unit.Commit();
         return true;
     } catch (const std::exception &e) {
         errorText = QString::fromUtf8(e.what());
     } catch (...) {
         errorText = QStringLiteral("Неочаквана грешка при създаване на заявка.");
     }
-    // No pending request may stay without its copy: remove what was written of it.
-    if (object.ActionRequestID != requestBefore && object.ActionRequestID > 0) {
-        DiscardActionRequest(object.DM(), object.ActionRequestID, object.ClassName());
-        object.ActionRequestID = requestBefore;
-    }
+    // Nothing of the request was kept, not even the live rows of a new object.
+    object.ActionRequestID = requestBefore;
+    if (idBefore == -1 && object.GetID() != -1)
+        object.TNomenclatureObject::SetID(-1);
     return false;
 }

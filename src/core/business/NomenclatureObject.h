@@ -73,9 +73,10 @@ public:
 
     // Raises the request for `object`: an insert (the object is first saved
     // into the live tables, which gives it its ID) when its ID is -1, else an
-    // update. Never throws: false with the reason in `errorText`. A failed
-    // save writes no request; a failure after the request row was written
-    // removes that request's rows again.
+    // update. Never throws: false with the reason in `errorText`. The live
+    // rows of a new object, the request and its copy are written in one unit
+    // (ConnectionUnits.h): a failure keeps none of them, and a new object
+    // is new again (ID -1).
     static bool CreateActionRequest(TNomenclatureObject &object, const QString &remark, qint32 destPharmID,
                                     QString &errorText);
 

@@ -3,6 +3,9 @@
 #include "NomStatement.h"
 #include "ValueStream.h"
 #include "db/DMBase.h"
+#include "db/WholeTransaction.h"
+#include "foundation/Cp1251.h"
+#include "foundation/DeferredSync.h"
 #include "foundation/AppOptions.h"
 #include "foundation/Errors.h"
 #include "foundation/FileUtils.h"
@@ -82,38 +85,19 @@ QString TSQLDataPack::MySQLScriptFile(qint32 actionRequestID) const
 void TSQLDataPack::SaveToNomUpdateTable(const TNomUpdateTablePrivateParams &params)
 {
     // The request becomes visible only with both scripts: its rows are
-    // written in a transaction that is committed once both files are durably
-    // in place. A crash before the commit leaves no request (at most script
-    // files of a request number that never came to be); any failure takes
-    // back the rows and the files. A transaction the caller opened is the
-    // caller's to commit.
+    // written in a unit whose outermost commit first makes the files durable.
+    // A crash before the commit leaves no request (at most script files of a
+    // request number that never came to be); a failure takes back the rows
+    // and the files.
     TDMBase &dm = DM();
-    const bool ownTransaction = !dm.InTransaction();
-    QStringList written;
-    try {
-        if (ownTransaction)
-            dm.StartTransaction();
-        SaveActionRequestData(params);
-        for (const auto &[fileName, lines] : {std::pair{FirebirdScriptFile(ActionRequestID), &SQLFB},
-                                              std::pair{MySQLScriptFile(ActionRequestID), &SQLMy}}) {
-            SaveTextLines(fileName, *lines);
-            written << fileName;
-        }
-        SyncFolder(QFileInfo(written.first()).absolutePath());
-        if (ownTransaction)
-            dm.CommitTransaction();
-    } catch (...) {
-        for (const QString &fileName : written)
-            QFile::remove(fileName); // a request without both scripts is no request
-        if (ownTransaction) {
-            try {
-                dm.RollbackTransaction();
-            } catch (const std::exception &) {
-                // the first failure is the one to report; the server drops the open transaction anyway
-            }
-        }
-        throw;
+    TWholeTransaction unit(dm);
+    SaveActionRequestData(params);
+    for (const auto &[fileName, lines] : {std::pair{FirebirdScriptFile(ActionRequestID), &SQLFB},
+                                          std::pair{MySQLScriptFile(ActionRequestID), &SQLMy}}) {
+        WriteFileUnsynced(fileName, Cp1251::encode(lines->join(QStringLiteral("\r\n"))));
+        AddUnitFile(dm, fileName);
     }
+    unit.Commit();
 }
 
 bool TSQLDataPack::LoadFromNomUpdateTable(qint32 actionRequestID)

@@ -30,8 +30,8 @@ public:
     bool LoadFromNomUpdateTable(qint32 actionRequestID) override;
     // Runs the MySQL script statement by statement on the central database.
     bool SaveToDB(QString &errorText) override;
-    // The request rows, then the two script files, committed together (in a
-    // transaction of its own unless the caller has one open).
+    // The request rows, then the two script files, written whole or not at
+    // all (a unit of its own: ConnectionUnits.h).
     void SaveToNomUpdateTable(const TNomUpdateTablePrivateParams &params) override;
     bool CheckConflicts(bool flag) override;
     // Remark, the number of Firebird lines, the lines, the number of MySQL lines, the lines.

@@ -1,14 +1,17 @@
 #include "DMBase.h"
 
 #include "ConnectionHint.h"
-
+#include "ConnectionState.h"
+#include "ConnectionUnits.h"
 #include "foundation/AppOptions.h"
+#include "foundation/DeferredSync.h"
 #include "foundation/Errors.h"
 #include "foundation/PrintfFormat.h"
 #include "foundation/SqlText.h"
 #include "foundation/ServicesData.h"
 
 #include <QAtomicInt>
+#include <QFile>
 #include <QLocale>
 #include <QSqlError>
 #include <QSqlField>
@@ -18,8 +21,11 @@
 namespace {
 
 const QString kSender = QStringLiteral("TDMBase");
-// The one savepoint that stands for the object's own transaction in a dry run.
-const QString kDryRunSavepoint = QStringLiteral("%1 kc_dry_run_step");
+// The savepoint that stands for an object's own transaction inside the unit of `depth`.
+QString StepSavepoint(const char *command, int depth)
+{
+    return QStringLiteral("%1 kc_step_%2").arg(QLatin1String(command)).arg(depth);
+}
 
 QString NewConnectionName()
 {
@@ -63,6 +69,12 @@ qint64 IntegerOf(const QVariant &value)
     return number;
 }
 
+void NoteInsertID(const TDMBase &db, const QSqlQuery &query)
+{
+    const QVariant id = query.lastInsertId();
+    StateOf(db).insertID = id.isValid() ? id.toLongLong() : 0;
+}
+
 void CheckParallelArrays(qsizetype names, qsizetype types, qsizetype values)
 {
     KcAssert(names == types && types == values,
@@ -81,12 +93,13 @@ TDMBase::~TDMBase()
     {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         if (db.isOpen()) {
-            if (m_inTransaction || IsDryRun())
+            if (m_inTransaction || UnitDepth(*this) > 0)
                 db.rollback();
             db.close();
         }
     }
     QSqlDatabase::removeDatabase(m_connectionName);
+    ForgetState(*this);
 }
 
 QPair<QString, int> TDMBase::SplitServerName(const QString &serverName)
@@ -124,11 +137,16 @@ void TDMBase::Connect(const TOptions *options)
     try {
         // The statements name tables in both cases; only a server that compares
         // table names without regard to case runs them all.
-        if (GetValue(QStringLiteral("SELECT @@lower_case_table_names")).toInt() != 1)
+        QSqlQuery session = OpenQuery(QStringLiteral("SELECT @@lower_case_table_names, CONNECTION_ID()"));
+        session.next();
+        StateOf(*this).sessionID = session.value(1).toLongLong();
+        if (session.value(0).toInt() != 1)
             throw EDatabaseError(QStringLiteral("Сървърът на базата данни трябва да работи с lower_case_table_names=1: "
                                                 "имената на таблиците се сравняват без оглед на малки и главни букви."));
         // Apostrophes are doubled in literals; a backslash must stay an ordinary character.
-        ExecSQL(QStringLiteral("SET SESSION sql_mode = CONCAT_WS(',', NULLIF(@@SESSION.sql_mode, ''), 'NO_BACKSLASH_ESCAPES')"));
+        // Every transaction of the session reads what others committed.
+        ExecSQL(QStringLiteral("SET SESSION sql_mode = CONCAT_WS(',', NULLIF(@@SESSION.sql_mode, ''), "
+                               "'NO_BACKSLASH_ESCAPES'), SESSION tx_isolation = 'READ-COMMITTED'"));
     } catch (const EKCentralError &e) {
         LastError = e.message();
         LogMessage(kSender, LastError);
@@ -156,6 +174,10 @@ void TDMBase::RequireConnection(const QString &statement) const
 {
     if (!Connected())
         throw EDatabaseError(QStringLiteral("Няма връзка с базата данни."), statement);
+    if (StateOf(*this).unitBroken)
+        throw EDatabaseError(QStringLiteral("Транзакцията беше прекъсната от сървъра на базата данни: нищо от "
+                                            "започнатото не е записано."),
+                             statement);
 }
 
 void TDMBase::RaiseError(const QSqlError &error, const QString &statement) const
@@ -177,6 +199,9 @@ void TDMBase::ExecQuery(QSqlQuery &query)
 {
     if (!query.exec())
         RaiseError(query.lastError(), query.lastQuery());
+    NoteInsertID(*this, query);
+    if (StatementHook != nullptr)
+        StatementHook(*this, query.lastQuery());
 }
 
 QSqlQuery TDMBase::OpenQuery(const QString &sql)
@@ -186,6 +211,9 @@ QSqlQuery TDMBase::OpenQuery(const QString &sql)
     query.setForwardOnly(true);
     if (!query.exec(sql))
         RaiseError(query.lastError(), sql);
+    NoteInsertID(*this, query);
+    if (StatementHook != nullptr)
+        StatementHook(*this, sql);
     return query;
 }
 
@@ -225,6 +253,9 @@ bool TDMBase::HasRecordsFmt(const QString &format, const QVariantList &args)
 
 qint64 TDMBase::GetLastInsertID()
 {
+    // The insert just run gave its new ID with its answer; otherwise the server is asked.
+    if (const qint64 id = StateOf(*this).insertID; id > 0)
+        return id;
     return GetValue(QStringLiteral("SELECT last_insert_id() as last_id;")).toLongLong();
 }
 
@@ -333,13 +364,13 @@ void TDMBase::StartTransaction()
 {
     if (m_inTransaction)
         CommitTransaction();
-    if (IsDryRun()) {
-        ExecSQL(kDryRunSavepoint.arg(QStringLiteral("SAVEPOINT")));
+    if (UnitDepth(*this) > 0) {
+        ExecSQL(StepSavepoint("SAVEPOINT", UnitDepth(*this)));
         m_inTransaction = true;
         return;
     }
-    ExecSQL(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED"));
     QSqlDatabase db = Con();
+    RequireConnection(QStringLiteral("START TRANSACTION"));
     if (!db.transaction())
         RaiseError(db.lastError(), QStringLiteral("START TRANSACTION"));
     m_inTransaction = true;
@@ -350,10 +381,16 @@ void TDMBase::CommitTransaction()
     if (!m_inTransaction)
         return;
     m_inTransaction = false;
-    if (IsDryRun()) {
-        ExecSQL(kDryRunSavepoint.arg(QStringLiteral("RELEASE SAVEPOINT")));
+    if (UnitDepth(*this) > 0) {
+        ExecSQL(StepSavepoint("RELEASE SAVEPOINT", UnitDepth(*this)));
         return;
     }
+    // Units that ran inside this transaction left their scripts to it.
+    TConnectionState &state = StateOf(*this);
+    const QStringList files = std::exchange(state.unitFiles, {});
+    state.unitRequests.clear();
+    if (!IsDryRun())
+        SyncFiles(files);
     QSqlDatabase db = Con();
     if (!db.commit())
         RaiseError(db.lastError(), QStringLiteral("COMMIT"));
@@ -364,10 +401,19 @@ void TDMBase::RollbackTransaction()
     if (!m_inTransaction)
         return;
     m_inTransaction = false;
-    if (IsDryRun()) {
-        ExecSQL(kDryRunSavepoint.arg(QStringLiteral("ROLLBACK TO SAVEPOINT")));
+    if (UnitDepth(*this) > 0) {
+        try {
+            ExecSQL(StepSavepoint("ROLLBACK TO SAVEPOINT", UnitDepth(*this)));
+        } catch (...) {
+            StateOf(*this).unitBroken = true;
+            throw;
+        }
         return;
     }
+    TConnectionState &state = StateOf(*this);
+    for (const QString &fileName : std::exchange(state.unitFiles, {}))
+        QFile::remove(fileName);
+    state.unitRequests.clear();
     QSqlDatabase db = Con();
     if (!db.rollback())
         RaiseError(db.lastError(), QStringLiteral("ROLLBACK"));

@@ -54,6 +54,8 @@ public:
     bool ExecSQL(const QString &sql);
     bool HasRecords(const QString &sql);
     bool HasRecordsFmt(const QString &format, const QVariantList &args);
+    // The new ID of the last AUTO_INCREMENT insert: from the insert's own
+    // answer when the statement just run gave one, else asked of the server.
     qint64 GetLastInsertID();
     bool TableExists(const QString &name);
     // A table dataset on this connection for `name`, not yet selected.
@@ -67,19 +69,20 @@ public:
                             bool ignoreErrors = false);
 
     // Transactions never nest: starting one commits the open one first.
-    // During a dry run (DMBaseDryRun.cpp) they are savepoints inside the
-    // run's outer transaction, with the same never-nesting rule.
+    // Inside a unit (ConnectionUnits.h: a list file, a request, a dry run)
+    // they are savepoints of the unit, with the same never-nesting rule.
     void StartTransaction();
     void CommitTransaction();
     void RollbackTransaction();
     bool InTransaction() const { return m_inTransaction; }
 
-    // Dry run: one outer transaction that EndDryRun rolls back, so nothing
-    // the run writes is ever committed. `scriptFolder` takes the place of
-    // "SQLCmdFilesFolder" meanwhile. Refused while a transaction is open.
+    // Dry run: one outer unit that EndDryRun rolls back, so nothing the run
+    // writes is ever committed. `scriptFolder` takes the place of
+    // "SQLCmdFilesFolder" meanwhile; its files are never synced. Refused
+    // while a transaction is open.
     void BeginDryRun(const QString &scriptFolder);
-    // Rolls the outer transaction back; never throws (the server drops it
-    // when the connection closes anyway).
+    // Rolls the outer unit back; never throws (the server drops it when the
+    // connection closes anyway).
     void EndDryRun();
     bool IsDryRun() const { return !m_dryRunFolder.isEmpty(); }
     const QString &DryRunScriptFolder() const { return m_dryRunFolder; }

@@ -1,25 +1,23 @@
 // The dry run of a connection: everything the run writes stays inside one
-// outer transaction that is rolled back at its end. The business objects and
-// the engine keep their own transaction calls; while the dry run lasts they
-// act on a savepoint inside the outer transaction (DMBase.cpp), so a commit
-// of theirs keeps its rows for the rest of the run and a rollback of theirs
-// takes back only its own step, exactly as on a real run.
+// outer unit that is rolled back at its end. The business objects, the
+// requests and the list files keep their own transactions and units; inside
+// the dry run's unit they are savepoints (DMBaseUnits.cpp), exactly as inside
+// the unit of a list file on a real run.
 #include "DMBase.h"
+
+#include "ConnectionState.h"
+#include "ConnectionUnits.h"
 
 #include "foundation/Errors.h"
 #include "foundation/ServicesData.h"
 
-#include <QSqlError>
 
 void TDMBase::BeginDryRun(const QString &scriptFolder)
 {
     KcAssert(!scriptFolder.isEmpty(), QStringLiteral("Пробното прилагане няма папка за скриптовете."));
-    KcAssert(!m_inTransaction && !IsDryRun(),
+    KcAssert(!m_inTransaction && UnitDepth(*this) == 0,
              QStringLiteral("Пробното прилагане не може да започне в отворена транзакция."));
-    ExecSQL(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED"));
-    QSqlDatabase db = Con();
-    if (!db.transaction())
-        RaiseError(db.lastError(), QStringLiteral("START TRANSACTION"));
+    BeginUnit(*this);
     m_dryRunFolder = scriptFolder;
 }
 
@@ -27,11 +25,12 @@ void TDMBase::EndDryRun()
 {
     if (!IsDryRun())
         return;
+    // Units the run left open go with it; the script files stay in the
+    // private folder, which the run removes as a whole.
+    StateOf(*this).unitFiles.clear();
+    while (UnitDepth(*this) > 0)
+        RollbackUnit(*this);
     m_dryRunFolder.clear();
-    m_inTransaction = false;
-    QSqlDatabase db = Con();
-    if (!db.rollback())
-        LogMessage(QStringLiteral("TDMBase"), QStringLiteral("ROLLBACK: ") + db.lastError().text());
 }
 
 void TDMBase::CheckDryRunIntact()

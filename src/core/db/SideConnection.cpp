@@ -1,17 +1,18 @@
 #include "SideConnection.h"
 
+#include "ConnectionUnits.h"
 #include "DMBase.h"
 #include "foundation/Errors.h"
 
 namespace {
 
-const QString kSavepoint = QStringLiteral("%1 kc_dry_run_side");
+const QString kSavepoint = QStringLiteral("%1 kc_side");
 
 } // namespace
 
 TSideConnection::TSideConnection(TDMBase &runDb, const TOptions &options) : m_db(&runDb)
 {
-    if (runDb.IsDryRun())
+    if (UnitDepth(runDb) > 0)
         return;
     m_own = std::make_unique<TDMBase>(&options);
     if (!m_own->Connected())

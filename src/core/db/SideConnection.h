@@ -9,11 +9,12 @@ class TOptions;
 // `runDb` on a connection of its own (a supplier's request copy, the delete
 // from the central tables), with a transaction of its own.
 //
-// During a dry run of `runDb` it is `runDb` itself: a second connection
-// would neither see the run's uncommitted rows nor be rolled back with them,
-// and could wait on the run's locks. Its own transaction is then a savepoint
-// of its own inside the run's outer transaction, apart from the savepoint
-// that stands for the transaction of `runDb`'s business objects.
+// While `runDb` is inside a unit (a list file, a request, a dry run:
+// ConnectionUnits.h) it is `runDb` itself: a second connection would
+// neither see the unit's uncommitted rows nor be committed or rolled back
+// with them, and could wait on the unit's locks. Its own transaction is then
+// a savepoint of its own inside the unit, apart from the savepoint that
+// stands for the transaction of `runDb`'s business objects.
 class TSideConnection
 {
 public:

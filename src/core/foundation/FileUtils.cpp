@@ -1,11 +1,11 @@
 #include "FileUtils.h"
 
+#include "DeferredSync.h"
 #include "Errors.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
@@ -147,9 +147,8 @@ void DeleteFilesByMask(const QString &mask)
 
 void WriteFileAtomically(const QString &fileName, const QByteArray &bytes)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EKCentralError(QStringLiteral("Грешка при записа на файла „%1“: %2").arg(fileName, file.errorString()));
+    WriteFileUnsynced(fileName, bytes);
+    SyncFiles({fileName});
 }
 
 void SyncFolder(const QString &folder)

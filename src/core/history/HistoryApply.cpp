@@ -5,6 +5,7 @@
 #include "HistoryStatements.h"
 #include "actualization/ActualizationNZOK.h"
 #include "db/RunLock.h"
+#include "db/WholeTransaction.h"
 #include "foundation/Cp1251.h"
 #include "foundation/Errors.h"
 #include "foundation/FileUtils.h"
@@ -90,10 +91,13 @@ bool THistoryApply::ApplyHistoryContainer(const QString &path)
         if (unpacked.Files.isEmpty())
             throw EKCentralError(QStringLiteral("Не са открити данни за актуализация!"));
         const THistoryPeriod period = DescriptorPeriod(unpacked.Folder);
-        // The period counts as applied only when every data file of it is:
-        // one that fails leaves it open, so the container is offered again.
+        // The container is one unit: its requests and its period commit
+        // together once every data file of it is done, or none of them does,
+        // so a failed container is offered again and raises nothing twice.
+        TWholeTransaction unit(m_db);
         if (ApplyUnpacked(unpacked.Folder, unpacked.Files, period.StartDate, period.EndDate) > 0)
             RecordPeriod(m_db, period.StartDate, period.EndDate);
+        unit.Commit();
         DeleteFolderTree(unpacked.Folder);
     } catch (const EKCentralError &e) {
         m_progress.AddLog(e.message());

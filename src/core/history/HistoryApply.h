@@ -14,7 +14,8 @@ struct THistoryDataKind;
 // history table of its kind, queued on an engine of its own per data file
 // and raised as system-operation requests of at most 301 statements. The
 // container's period is recorded in NHIF_PERIOD_CENTRAL once all its data
-// files are applied. Progress and log lines go to `progress`.
+// files are applied; the requests and the period of one container are
+// written whole or not at all. Progress and log lines go to `progress`.
 class THistoryApply
 {
 public:

@@ -10,18 +10,19 @@ class TOptions;
 
 // A dry run: the apply run as it is, with nothing of it kept.
 //
-// - Database: the run's connection works inside one outer transaction that
-//   is rolled back at the end, also when an error passes; the engine's and
-//   the business objects' own transactions become savepoints inside it
-//   (TDMBase), and the operations that would open a connection of their own
-//   use the run's connection (TSideConnection), so they see the run's rows
-//   and never wait on its locks. MariaDB commits implicitly before DDL: the
+// - Database: the run's connection works inside one outer unit that is
+//   rolled back at the end, also when an error passes; the units of the list
+//   files and requests and the business objects' own transactions become
+//   savepoints inside it (TDMBase), and the operations that would open a
+//   connection of their own use the run's connection (TSideConnection), so
+//   they see the run's rows and never wait on its locks. Its script files
+//   are never synced. MariaDB commits implicitly before DDL: the
 //   history metadata is ensured when the program connects, before any run,
 //   and nothing in a run changes the schema; the outer transaction is
 //   checked before the summary is read (TDMBase::CheckDryRunIntact).
 //   AUTO_INCREMENT counters are not rolled back (the server never does).
-//   A table of a non-transactional engine (the history periods are MyISAM)
-//   keeps what is written to it at once: the rows the run adds to such a
+//   A table of a non-transactional engine (the history periods of an older
+//   version, until the program converts them) keeps what is written to it at once: the rows the run adds to such a
 //   table (those beyond its highest ID at the start) are deleted at the end;
 //   the run only ever adds rows to it.
 // - Files: the scripts of the requests go to a private temporary folder

@@ -76,14 +76,17 @@ void EndFileQuietly(TRunSummaryRecorder &recorder, const QString &error)
     }
 }
 
-// "summary.txt" beside the process log of a real run (Windows-1251). The run
-// is done by then: a summary that cannot be written goes to the daily log.
+// "summary.txt" beside the process log of a real run (Windows-1251). It
+// appears whole or not at all; a summary that cannot be written (a full
+// disk) fails the run with the file and the cause, after its files were
+// applied, so the run never ends well without it.
 void WriteSummary(const QString &fileName, const TRunSummary &summary)
 {
     try {
         WriteFileAtomically(fileName, Cp1251::encode(summary.Text()));
-    } catch (const std::exception &e) {
-        LogMessage(QStringLiteral("TNZOKFilesManager"), QString::fromUtf8(e.what()));
+    } catch (const EKCentralError &e) {
+        LogMessage(QStringLiteral("TNZOKFilesManager"), e.message());
+        throw EKCentralError(QStringLiteral("Обобщението на процеса не беше записано: ") + e.message());
     }
 }
 
@@ -153,8 +156,12 @@ bool TNZOKFilesManager::Run(const QList<int> &positions, IProcessLog &log, TRunS
             const QString copy = runDir + name;
             if (QFileInfo::exists(copy))
                 ForceDeleteFile(copy);
-            if (!QFile::copy(Items(p).FileName, copy))
+            QFile source(Items(p).FileName);
+            if (!source.copy(copy)) {
+                // The run's line is the fixed one; the cause goes to the daily log.
+                LogMessage(QStringLiteral("TNZOKFilesManager"), copy + QStringLiteral(": ") + source.errorString());
                 throw EKCentralError(QStringLiteral("Грешка при копиране на файл: ") + name);
+            }
             run.Add(QStringLiteral("Копиране на файл: ") + name);
         }
         TActualizationNZOK engine(*DB, m_options, m_ui);
@@ -185,8 +192,14 @@ bool TNZOKFilesManager::Run(const QList<int> &positions, IProcessLog &log, TRunS
     if (dry) {
         // Whatever the summary says must not have been committed on the way.
         DB->CheckDryRunIntact();
-    } else {
+    } else if (!failure) {
         WriteSummary(runDir + QStringLiteral("summary.txt"), summary);
+    } else {
+        try {
+            WriteSummary(runDir + QStringLiteral("summary.txt"), summary);
+        } catch (const EKCentralError &) {
+            // the run's own error is the one to report; the daily log has this one
+        }
     }
     if (failure)
         std::rethrow_exception(failure);

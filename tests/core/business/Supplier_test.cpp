@@ -315,12 +315,14 @@ TEST_F(SupplierTest, ARefusedSaveIsLoggedRolledBackAndRaisesNoRequest)
     for (bool parameters : {true, false}) {
         UseForm(parameters);
         db->StartTransaction();
-        db->ExecSQL(QStringLiteral("INSERT INTO PRODUCER (NAME) VALUES ('caller')")); // committed by the save's own transaction
+        db->ExecSQL(QStringLiteral("INSERT INTO PRODUCER (NAME) VALUES ('caller')")); // the caller's, left to the caller
         auto s = EngineSupplier(QStringLiteral("XX"), QStringLiteral("X"));
         QString error;
         EXPECT_FALSE(TNomenclatureObject::CreateActionRequest(*s, QStringLiteral("r"), 0, error));
         EXPECT_TRUE(error.contains(QLatin1String("NO_X"))) << error.toStdString();
-        EXPECT_FALSE(db->InTransaction());
+        // The request took back its own rows only: the caller's transaction is still the caller's.
+        EXPECT_TRUE(db->InTransaction());
+        db->CommitTransaction();
         EXPECT_EQ(s->GetID(), -1);
         EXPECT_EQ(Count(QStringLiteral("SUPPLIER")), 0);
         EXPECT_EQ(Count(QStringLiteral("ACTION_REQUEST")), 0);
@@ -370,18 +372,27 @@ TEST_F(SupplierTest, ARefusedCopyFailsTheRequestAndLeavesNothingBehind)
     EXPECT_EQ(Count(QStringLiteral("SUPPLIER")), 2);
 }
 
-// Without its own connection no request is raised and the new supplier leaves SUPPLIER again.
-TEST_F(SupplierTest, WithoutItsOwnConnectionNoRequestIsRaised)
+// The copy is written on the request's own connection, in its transaction:
+// settings that would not connect a second time change nothing, and a
+// refused copy leaves neither the request nor the new supplier in SUPPLIER.
+TEST_F(SupplierTest, TheCopyIsWrittenWithItsRequestOrNothingIs)
 {
     UseForm(true);
     options->DataBaseName = QStringLiteral("kc_missing_database");
     auto s = EngineSupplier(QStringLiteral("ZZ"), QStringLiteral("Z"));
     QString error;
-    EXPECT_FALSE(TNomenclatureObject::CreateActionRequest(*s, QStringLiteral("r"), 0, error));
-    EXPECT_TRUE(error.startsWith(QStringLiteral("Грешка при свързването с БД!\r\n"))) << error.toStdString();
-    EXPECT_EQ(s->GetID(), -1);
-    EXPECT_EQ(Count(QStringLiteral("SUPPLIER")), 0);
-    EXPECT_EQ(Count(QStringLiteral("ACTION_REQUEST")), 0);
+    EXPECT_TRUE(TNomenclatureObject::CreateActionRequest(*s, QStringLiteral("r"), 0, error)) << error.toStdString();
+    EXPECT_EQ(Count(QStringLiteral("NOM_UPDATE_SUPPLIER")), 1);
+
+    db->ExecSQL(QStringLiteral("CREATE TRIGGER kc_refuse_copy BEFORE INSERT ON NOM_UPDATE_SUPPLIER FOR EACH ROW "
+                               "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'copy refused'"));
+    auto refused = EngineSupplier(QStringLiteral("YY"), QStringLiteral("Y"));
+    EXPECT_FALSE(TNomenclatureObject::CreateActionRequest(*refused, QStringLiteral("r"), 0, error));
+    EXPECT_TRUE(error.contains(QStringLiteral("copy refused"))) << error.toStdString();
+    EXPECT_EQ(refused->GetID(), -1);
+    EXPECT_EQ(Count(QStringLiteral("SUPPLIER")), 1);
+    EXPECT_EQ(Count(QStringLiteral("ACTION_REQUEST")), 1);
+    EXPECT_EQ(Count(QStringLiteral("ACTION_REQUEST_STATUS")), Count(QStringLiteral("PHARMACY")));
 }
 
 TEST_F(SupplierTest, ARequestWithoutCopyLoadsNothing)

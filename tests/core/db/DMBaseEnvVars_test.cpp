@@ -2,11 +2,15 @@
 #include "BulgarianLocale.h"
 #include "QtPrinters.h"
 #include "db/EnvVarNames.h"
+#include "db/WholeTransaction.h"
 #include "foundation/Errors.h"
 
 #include <QSqlQuery>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -90,4 +94,30 @@ TEST_F(EnvVarsTest, AStoredValueThatIsNoDateRaisesTheConversionError)
         db->SetEnvVar(EnvVar::NZOKLastUpdateDisease, QString::fromUtf8(bad));
         EXPECT_THROW(db->GetEnvVarDate(EnvVar::NZOKLastUpdateDisease, QDate(2009, 6, 1)), EConvertError) << bad;
     }
+}
+
+// Two desks reading a missing variable at once (the first one inside its
+// list file, not yet committed): the second waits and reads the first one's
+// row, and the variable is stored once.
+TEST_F(EnvVarsTest, TwoDesksStoringAMissingVariableAtOnceMakeOneRow)
+{
+    const std::unique_ptr<TOptions> options = database->MakeOptions();
+    TWholeTransaction unit(*db);
+    EXPECT_EQ(db->GetEnvVar(EnvVar::NZOKLastUpdateDrugs, QStringLiteral("01.01.2001")), QStringLiteral("01.01.2001"));
+    QString seen;
+    QString error;
+    std::thread second([&] {
+        try {
+            TDMBase other(options.get());
+            seen = other.GetEnvVar(EnvVar::NZOKLastUpdateDrugs, QStringLiteral("02.02.2002"));
+        } catch (const EKCentralError &e) {
+            error = e.message();
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    unit.Commit();
+    second.join();
+    EXPECT_EQ(error, QString());
+    EXPECT_EQ(seen, QStringLiteral("01.01.2001"));
+    EXPECT_EQ(Rows(), 1);
 }

@@ -196,7 +196,9 @@ TEST_F(HistoryApplyTest, ADecimalCommaStopsTheContainerWithoutItsPeriod)
     EXPECT_EQ(UnpackedFolders().size(), 1); // left for the operator to look at
 }
 
-TEST_F(HistoryApplyTest, ASecondDataFileThatFailsLeavesThePeriodOpenAndTheFirstRequestRaised)
+// The container is one transaction: a data file that fails takes back the
+// requests of those before it, and the period stays open.
+TEST_F(HistoryApplyTest, ASecondDataFileThatFailsLeavesNothingOfTheContainer)
 {
     const QString path =
         Container(ContainerBuilder()
@@ -204,8 +206,9 @@ TEST_F(HistoryApplyTest, ASecondDataFileThatFailsLeavesThePeriodOpenAndTheFirstR
                       .Add(QStringLiteral("1_NHIF_ART_NZOK_HIST_.txt"), Drug())
                       .Add(QStringLiteral("2_NHIF_ART_NZOK_HIST_.txt"), Drug({{"PRODUCT_GROUP_ID", "1 OR 1=1"}})));
     EXPECT_FALSE(apply->ApplyHistoryContainer(path));
-    EXPECT_EQ(Requests().size(), 1);
+    EXPECT_TRUE(Requests().isEmpty());
     EXPECT_TRUE(Periods().isEmpty());
+    EXPECT_TRUE(QDir(scripts).entryList(QDir::Files).isEmpty());
     EXPECT_EQ(progress.log.last(), QStringLiteral("Процесът завърши с грешки."));
     EXPECT_EQ(progress.log[progress.log.size() - 2], QStringLiteral("„1 OR 1=1“ не е валидна стойност на PRODUCT_GROUP_ID."));
 }

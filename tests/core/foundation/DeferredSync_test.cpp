@@ -1,0 +1,105 @@
+#include "QtPrinters.h"
+#include "TestFiles.h"
+#include "foundation/DeferredSync.h"
+#include "foundation/Errors.h"
+#include "foundation/FileUtils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include <sys/resource.h>
+
+namespace {
+
+QString WriteError(const QString &fileName, const QByteArray &bytes)
+{
+    try {
+        WriteFileUnsynced(fileName, bytes);
+    } catch (const EKCentralError &e) {
+        return e.message();
+    }
+    return {};
+}
+
+// Files may grow to `bytes` only while it lives: a write beyond it fails as
+// on a full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_handler)(int) = nullptr;
+};
+
+} // namespace
+
+// The file appears whole, replaces the old one and keeps its permissions;
+// syncing names nothing when all goes well.
+TEST(DeferredSyncTest, AFileAppearsWholeAndKeepsThePermissionsOfTheOldOne)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("fb_1.sql"));
+    WriteFileBytes(file, "old");
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    WriteFileUnsynced(file, "new");
+    EXPECT_EQ(ReadFileBytes(file), QByteArray("new"));
+    EXPECT_EQ(QFile::permissions(file), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    EXPECT_NO_THROW(SyncFiles({file}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("fb_1.sql")});
+}
+
+// A write that fails names the file and the cause, leaves the old file as
+// it was and no temporary file behind.
+TEST(DeferredSyncTest, AFailedWriteNamesTheFileAndTheCause)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("my_2.sql"));
+    WriteFileBytes(file, "old");
+    {
+        const FileSizeLimit full(16);
+        const QString error = WriteError(file, QByteArray(4096, 'x'));
+        EXPECT_EQ(error, QStringLiteral("Грешка при записа на файла „%1“: %2")
+                             .arg(file, QString::fromLocal8Bit(std::strerror(EFBIG))));
+        const QString atomic = [&] {
+            try {
+                WriteFileAtomically(file, QByteArray(4096, 'y'));
+            } catch (const EKCentralError &e) {
+                return e.message();
+            }
+            return QString();
+        }();
+        EXPECT_TRUE(atomic.contains(file) && atomic.contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
+            << atomic.toStdString();
+    }
+    EXPECT_EQ(ReadFileBytes(file), QByteArray("old"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("my_2.sql")});
+
+    const QString missing = dir.filePath(QStringLiteral("no/fb_3.sql"));
+    EXPECT_EQ(WriteError(missing, "x"), QStringLiteral("Грешка при записа на файла „%1“: %2")
+                                            .arg(missing, QString::fromLocal8Bit(std::strerror(ENOENT))));
+    try {
+        SyncFiles({missing});
+        ADD_FAILURE() << "a missing file cannot be synced";
+    } catch (const EKCentralError &e) {
+        EXPECT_TRUE(e.message().contains(missing));
+    }
+}
