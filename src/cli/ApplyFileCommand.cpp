@@ -22,17 +22,20 @@
 // are printed; an error goes to the error stream with exit code 1.
 // "--dry-run" applies it as a dry run (DryRun.h) and prints what it would
 // raise ("--format text|json"); a real apply prints it when "--format" is given.
+// A list that would cut its table is refused unless "--force" is given.
 int RunApplyFileCommand(const CliContext &context)
 {
     QStringList args = context.args;
+    const bool force = args.removeAll(QStringLiteral("--force")) > 0;
     CliRunOptions runOptions;
     if (!runOptions.Take(args) || args.size() != 1) {
-        std::fputs("usage: kcentral-cli apply-file FILE [--dry-run] [--format text|json]\n", stderr);
+        std::fputs("usage: kcentral-cli apply-file FILE [--force] [--dry-run] [--format text|json]\n", stderr);
         return 64;
     }
     const QString fileName = QFileInfo(args.first()).absoluteFilePath();
     CliContext sessionContext = context;
     sessionContext.operatorToErrors = runOptions.json;
+    sessionContext.force = force;
     CliSession session(sessionContext);
     if (!QFileInfo(fileName).isFile()) {
         PrintLine(stderr, FormatPrintf(QStringLiteral("Избраният файл не съществува!\r\n%s"), {fileName}));

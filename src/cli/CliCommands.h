@@ -11,6 +11,7 @@ struct CliContext
     QStringList args;        // arguments after the subcommand
     bool assumeYes = false;  // "--yes": confirmations answer Yes
     QString configFile;      // "--config FILE", empty for the INI beside the executable
+    bool force = false;      // "--force" of apply and apply-file: a cut list is applied (ConfirmRisky answers Yes)
     bool operatorToErrors = false; // boxes and progress go to the error stream (the output is a document)
 };
 

@@ -14,6 +14,7 @@ CliSession::CliSession(const CliContext &context)
 {
     Options = options.get();
     ServicesData = &servicesData;
+    ui.SetForce(context.force);
 }
 
 CliSession::~CliSession()
