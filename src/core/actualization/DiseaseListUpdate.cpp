@@ -27,7 +27,7 @@ void TActualizationNZOK::UpdateDiseases(const QString &copy, const QDate &fileDa
     known.Load(m_db, QStringLiteral("SELECT MKB FROM DISEASE"));
     TRecordFormat format = ResettingList(QStringLiteral("Актуализация на заболявания ..."), QLatin1Char('|'), 3,
                                          QStringLiteral("UPDATE DISEASE SET IS_ACTIVE='F';"));
-    format.widths = {{0, 20, QLatin1String("DISEASE.MKB")}, {1, 255, QLatin1String("DISEASE.NAME")}};
+    format.widths = {{0, 20, QLatin1String("DISEASE.MKB"), NormalisedMKB}, {1, 255, QLatin1String("DISEASE.NAME")}};
     ReadRecordFile(m_ui, copy, format, [&](const QStringList &fields, int) {
         const QString mkb = NormalisedMKB(fields.at(0));
         const QString name = TrimRight(fields.at(1));

@@ -8,7 +8,6 @@
 #include "db/EnvVarNames.h"
 #include "foundation/Errors.h"
 #include "foundation/PrintfFormat.h"
-#include "foundation/SqlText.h"
 #include "foundation/XmlTags.h"
 
 namespace {
@@ -18,7 +17,7 @@ const QString kDeleteLinks = QStringLiteral("DELETE FROM DRUG_DISEASE;");
 const QStringList kLinkNames{QStringLiteral("MKB"), QStringLiteral("NZOK_CODE")};
 const QList<TFieldType> kLinkTypes{TFieldType::ftString, TFieldType::ftString};
 const QList<TFieldWidth> kLinkWidths{{0, 20, QLatin1String("DRUG_DISEASE.NZOK_CODE")},
-                                     {1, 20, QLatin1String("DRUG_DISEASE.MKB")}};
+                                     {1, 20, QLatin1String("DRUG_DISEASE.MKB"), NormalisedMKB}};
 
 } // namespace
 

@@ -79,16 +79,21 @@ void CheckRecordValues(const TRecordFormat &format, const QStringList &fields, i
                                      .arg(reason));
     if (format.headerLine && lineNumber == 1)
         return;
-    for (const TFieldWidth &width : format.widths)
-        if (fields.at(width.field).size() > width.width)
+    for (const TFieldWidth &width : format.widths) {
+        QString value = width.stored ? width.stored(fields.at(width.field)) : fields.at(width.field);
+        while (value.endsWith(QLatin1Char(' ')))
+            value.chop(1);
+        if (value.size() <= width.width)
+            continue;
             throw EKCentralError(QStringLiteral("Невалидна стойност на ред %1 от актуализационния файл: поле %2 има "
                                                 "%3 знака, а колоната %4 побира най-много %5.\r\nФайлът не е "
                                                 "приложен.")
                                      .arg(lineNumber)
                                      .arg(width.field + 1)
-                                     .arg(fields.at(width.field).size())
+                                     .arg(value.size())
                                      .arg(width.column)
                                      .arg(width.width));
+    }
 }
 
 } // namespace

@@ -11,12 +11,15 @@
 class IOperatorInterface;
 
 // The widest text field `field` (from 0) of a record may hold: the width of
-// its column `column` in the pharmacies' tables.
+// its column `column` in the pharmacies' tables. Trailing blanks do not count
+// (the databases drop them); `stored`, when given, makes the stored value of
+// the field first (the normalised MKB code).
 struct TFieldWidth
 {
     int field;
     int width;
     QLatin1String column;
+    QString (*stored)(const QString &field) = nullptr;
 };
 
 // The layout of a text record file of the NZOK lists: one record per line,
@@ -36,12 +39,12 @@ struct TRecordFormat
     bool refuseEmpty = false;
     // Runs once in the work pass, before the first record (after the check
     // pass, so a malformed file queues nothing): the table resets of the lists.
-    std::function<void()> beforeFirstRecord;
+    std::function<void()> beforeFirstRecord = {};
     // Runs between the check pass and the work pass with the number of
     // records: the hold of a list that would cut its table.
-    std::function<void(qsizetype records)> beforeWork;
+    std::function<void(qsizetype records)> beforeWork = {};
     // Text fields with a column narrower than what a record may bring.
-    QList<TFieldWidth> widths;
+    QList<TFieldWidth> widths = {};
 };
 
 // The refusal of a list file without records.

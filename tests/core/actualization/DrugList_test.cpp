@@ -336,6 +336,7 @@ TEST_F(DrugListTest, AMalformedListDoesNothing)
 TEST_F(DrugListTest, ACutListIsHeldBeforeAnyDrugIsTouched)
 {
     engine->Kind = ukDrugs;
+    ui.boxes.clear();
     Apply({Record(QStringLiteral("N1"))});
     EXPECT_TRUE(ui.boxes.isEmpty());
     db->ExecSQL(QStringLiteral("DELETE FROM ACTION_REQUEST"));

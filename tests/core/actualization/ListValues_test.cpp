@@ -135,7 +135,7 @@ TEST_F(ListProcedureTest, ACutListIsHeldUntilTheOperatorConfirmsIt)
         EXPECT_TRUE(ui.boxes.isEmpty()) << c.name;
         for (const QString &table : tables)
             db->ExecSQL(QStringLiteral("DELETE FROM ") + table);
-        db->ExecSQL(QLatin1String(c.central));
+        db->ExecSQL(QString::fromUtf8(c.central));
         const TListSize cut{ResetTableSize(*db, c.kind)->table, 4, c.activeRows};
         ASSERT_TRUE(cut.IsCut());
         // No: refused, nothing raised; the question names both counts.

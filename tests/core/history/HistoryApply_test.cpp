@@ -112,11 +112,11 @@ TEST_F(HistoryApplyTest, DrugLinksAndTheirTextsAreWrittenByteForByte)
             .Add(QStringLiteral("upd.descr"), Descriptor())
             .Add(QStringLiteral("NHIF_ART_NZOK_HIST_1.txt"),
                  Drug({{"NZOK_CODE", "O'K"}, {"MAX_PRICE", "12.50"}, {"NZOK_GROUP", "+007"}, {"MIN_AGE", "null"},
-                       {"PRODUCT_GROUP_ID", ""}, {"IS_FREE", ""}}))
+                       {"PRODUCT_GROUP_ID", ""}, {"IS_FREE", "F"}}))
             .Add(QStringLiteral("NHIF_DRUG_DIS_HIST_1.txt"), "<ROW><mkb>\xC6" "12</mkb><NZOK_CODE>X1</NZOK_CODE></ROW>\r\n"));
     EXPECT_TRUE(apply->ApplyHistoryContainer(path));
     ASSERT_EQ(Requests().size(), 2); // one engine, one request per data file
-    const QByteArray values = "1, \r\n'O''K', \r\n7, \r\n1, \r\n12.5, \r\n1, \r\n1, \r\n1, \r\n1, \r\n1, \r\n1, \r\n'', "
+    const QByteArray values = "1, \r\n'O''K', \r\n7, \r\n1, \r\n12.5, \r\n1, \r\n1, \r\n1, \r\n1, \r\n1, \r\n1, \r\n'F', "
                               "\r\n'T', \r\n'T', \r\n1, \r\n'T', \r\n1, \r\n'T', \r\n'T', \r\nnull, \r\n1, \r\n1, \r\n"
                               "1, \r\n1, \r\n1, \r\n'T', \r\n";
     EXPECT_EQ(FirebirdBytes(Requests()[0]),
