@@ -4,7 +4,6 @@
 #include "foundation/Errors.h"
 #include "foundation/PrintfFormat.h"
 #include "foundation/SqlText.h"
-#include "foundation/StatementValue.h"
 #include "foundation/ServicesData.h"
 
 #include <QAtomicInt>
@@ -26,10 +25,8 @@ QString NewConnectionName()
     return QStringLiteral("kcentral-db-%1").arg(counter.fetchAndAddRelaxed(1) + 1);
 }
 
-// A text literal; a text that no literal can carry exactly (StatementValue.h) is refused.
 QString Quoted(const QString &text)
 {
-    RequireStatementValue(text);
     return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
 }
 

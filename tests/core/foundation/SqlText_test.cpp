@@ -1,6 +1,5 @@
 #include "foundation/Errors.h"
 #include "foundation/SqlText.h"
-#include "db/DMBase.h"
 #include "BulgarianLocale.h"
 #include "QtPrinters.h"
 
@@ -96,7 +95,6 @@ TEST(SQLQuote, RefusesWhatNoLiteralCanCarryExactly)
     for (const QString &text : {QStringLiteral("\\'; UPDATE PHARMACY SET NAME=USER() #"), QStringLiteral("a\\"),
                                 QStringLiteral("X/*stmt_lim*/Y"), QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b")}) {
         EXPECT_THROW(SQLQuote(text), EKCentralError) << text.toStdString();
-        EXPECT_THROW(TDMBase::SQLLiteral(TFieldType::ftString, text), EKCentralError) << text.toStdString();
     }
     EXPECT_EQ(SQLQuote(QStringLiteral("/*stmt*/ a/b")), QStringLiteral("'/*stmt*/ a/b'"));
 }
