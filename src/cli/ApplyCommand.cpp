@@ -12,7 +12,7 @@
 // order, through the apply run. Like the window, the console never applies a
 // fix package of a folder (a package has no date check: "apply-file" takes a
 // ".FXC"), and a selected row marked "O" or "D" is refused unless "--force"
-// is given. Each line of the process log is printed as it is written; the
+// is given; so is a list that would cut its table (CutList.h). Each line of the process log is printed as it is written; the
 // folder is then listed again, silently. Exit code 0 when the run succeeded,
 // 1 when it stopped with an error or refused the selection, 3 when the
 // folder has nothing new.
@@ -60,6 +60,7 @@ int RunApplyCommand(const CliContext &context)
         return WrongUse(context, QStringLiteral("--format: text или json."));
     CliContext sessionContext = context;
     sessionContext.operatorToErrors = runOptions.json;
+    sessionContext.force = force;
     CliUpdateFolder folder(sessionContext);
     if (const int refused = folder.Open(context.args.first()))
         return refused;

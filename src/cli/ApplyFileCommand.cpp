@@ -23,9 +23,11 @@
 // are printed; an error goes to the error stream with exit code 1.
 // "--dry-run" applies it as a dry run (DryRun.h) and prints what it would
 // raise ("--format text|json"); a real apply prints it when "--format" is given.
-// A ".FIX" is refused with a word on how a fix package is applied alone.
+// A ".FIX" is refused with a word on how a fix package is applied alone. A
+// list that would cut its table is refused unless "--force" is given.
 int RunApplyFileCommand(const CliContext &context)
 {
+    const bool force = context.Has(QStringLiteral("--force"));
     CliRunOptions runOptions;
     if (!runOptions.Take(context))
         return WrongUse(context, QStringLiteral("--format: text или json."));
@@ -43,6 +45,7 @@ int RunApplyFileCommand(const CliContext &context)
     }
     CliContext sessionContext = context;
     sessionContext.operatorToErrors = runOptions.json;
+    sessionContext.force = force;
     CliSession session(sessionContext);
     if (!session.Connect())
         return kExitNoDatabase;

@@ -42,7 +42,10 @@ const QList<CliCommand> &CliCommandTable()
          QStringLiteral("Прилага един файл според вида, който показва името му, както прилагането на единичен файл "
                         "в прозореца, и завършва с „OK!“.\n"
                         "Добавките се прилагат като файлове с разширение „.FXC“; файл „.FIX“ се отказва."),
-         {kDryRun, kFormat}, 1, 1, RunApplyFileCommand},
+         {{QStringLiteral("--force"), {},
+           QStringLiteral("прилага и списък, който би оставил по-малко от половината активни редове в таблицата си")},
+          kDryRun, kFormat},
+         1, 1, RunApplyFileCommand},
         {QStringLiteral("fetch"), QStringLiteral("[--apply | --dry-run] [--format text|json]"),
          QStringLiteral("сваля новите файлове от сървъра за актуализации"),
          QStringLiteral("Сваля новите файлове от сървъра за актуализации, както „От Интернет“ в прозореца, и "

@@ -17,6 +17,7 @@ struct CliContext
     bool assumeYes = false;         // "--yes": confirmations answer Yes
     QString configFile;             // "--config FILE", empty for the INI beside the executable
     bool operatorToErrors = false;  // boxes and progress go to the error stream (the output is a document)
+    bool force = false;             // "--force" of apply and apply-file: a cut list is applied (ConfirmRisky answers Yes)
     const CliCommand *command = nullptr;
 
     bool Has(const QString &option) const { return options.contains(option); }

@@ -29,6 +29,7 @@ CliSession::CliSession(const CliContext &context)
 {
     Options = options.get();
     ServicesData = &servicesData;
+    ui.SetForce(context.force);
 }
 
 CliSession::~CliSession()

@@ -155,6 +155,11 @@ TMsgDlgBtn TMainForm::ShowMessageBox(const QString &text, TMsgDlgType type, TMsg
     return ShowQtMessageBox(isVisible() ? this : nullptr, text, type, buttons);
 }
 
+bool TMainForm::ConfirmRisky(const QString &text)
+{
+    return ConfirmRiskyQt(isVisible() ? this : nullptr, text);
+}
+
 void TMainForm::BeginProgress(const QString &text)
 {
     m_statusBar->SetPanelText(panMessage, text);

@@ -36,6 +36,7 @@ public:
 
     // IOperatorInterface
     TMsgDlgBtn ShowMessageBox(const QString &text, TMsgDlgType type, TMsgDlgButtons buttons) override;
+    bool ConfirmRisky(const QString &text) override;
     void BeginProgress(const QString &text) override;
     void SetProgress(int percent) override;
     void EndProgress() override;

@@ -41,7 +41,8 @@ QMessageBox::ButtonRole RoleOf(TMsgDlgBtn button)
 
 } // namespace
 
-TMsgDlgBtn ShowQtMessageBox(QWidget *parent, const QString &text, TMsgDlgType type, TMsgDlgButtons buttons)
+TMsgDlgBtn ShowQtMessageBox(QWidget *parent, const QString &text, TMsgDlgType type, TMsgDlgButtons buttons,
+                            TMsgDlgBtn defaultButton)
 {
     // In front of the window the operator sees, whichever window raised it.
     QWidget *front = FrontWindow(parent);
@@ -64,7 +65,7 @@ TMsgDlgBtn ShowQtMessageBox(QWidget *parent, const QString &text, TMsgDlgType ty
     for (TMsgDlgBtn button : order) {
         QPushButton *push = box.addButton(MessageBoxButtonText(button), RoleOf(button));
         results[push] = button;
-        if (results.size() == 1)
+        if (results.size() == 1 || button == defaultButton)
             box.setDefaultButton(push);
     }
     box.exec();
@@ -76,4 +77,10 @@ TMsgDlgBtn ShowQtMessageBox(QWidget *parent, const QString &text, TMsgDlgType ty
         if (buttons.testFlag(b))
             return b;
     return order.isEmpty() ? TMsgDlgBtn::mbNone : order.last();
+}
+
+bool ConfirmRiskyQt(QWidget *parent, const QString &text)
+{
+    return ShowQtMessageBox(parent, text, TMsgDlgType::mtWarning, TMsgDlgButtons(TMsgDlgBtn::mbYes) | TMsgDlgBtn::mbNo,
+                            TMsgDlgBtn::mbNo) == TMsgDlgBtn::mbYes;
 }

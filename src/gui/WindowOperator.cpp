@@ -10,6 +10,11 @@ TMsgDlgBtn TWindowOperator::ShowMessageBox(const QString &text, TMsgDlgType type
     return ShowQtMessageBox(m_window.isVisible() ? &m_window : nullptr, text, type, buttons);
 }
 
+bool TWindowOperator::ConfirmRisky(const QString &text)
+{
+    return ConfirmRiskyQt(m_window.isVisible() ? &m_window : nullptr, text);
+}
+
 void TWindowOperator::BeginProgress(const QString &text)
 {
     if (!m_inProgress)

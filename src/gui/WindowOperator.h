@@ -14,6 +14,7 @@ public:
     explicit TWindowOperator(QWidget &window) : m_window(window) {}
 
     TMsgDlgBtn ShowMessageBox(const QString &text, TMsgDlgType type, TMsgDlgButtons buttons) override;
+    bool ConfirmRisky(const QString &text) override;
     void BeginProgress(const QString &text) override;
     void SetProgress(int percent) override;
     void EndProgress() override;

@@ -128,6 +128,20 @@ TEST(MainForm, ConnectionErrorIsShownAndStartUpFails)
     EXPECT_TRUE(watcher.seen[0].text.contains(QStringLiteral("Access denied")));
 }
 
+// The question about a cut list answers No when the operator only presses
+// Enter; an ordinary question keeps Yes as its default.
+TEST(QtMessageBox, ARiskyQuestionDefaultsToNo)
+{
+    ModalBoxWatcher watcher; // presses the default button
+    EXPECT_FALSE(ConfirmRiskyQt(nullptr, QStringLiteral("Списъкът е непълен. Да бъде ли приложен?")));
+    EXPECT_EQ(ShowQtMessageBox(nullptr, QStringLiteral("Изтриване?"), TMsgDlgType::mtConfirmation,
+                               TMsgDlgBtn::mbYes | TMsgDlgBtn::mbNo),
+              TMsgDlgBtn::mbYes);
+    ASSERT_EQ(watcher.seen.size(), 2);
+    EXPECT_EQ(watcher.seen[0].caption, QStringLiteral("Предупреждение"));
+    EXPECT_EQ(watcher.seen[0].buttons, (QStringList{QString::fromUtf8("&\xD0\x94" "a"), QStringLiteral("&Не")}));
+}
+
 TEST(QtMessageBox, ConfirmationButtonsAndCaptions)
 {
     ModalBoxWatcher watcher(QStringLiteral("&Не"));

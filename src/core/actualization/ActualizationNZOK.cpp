@@ -112,6 +112,7 @@ TRecordFormat TActualizationNZOK::ResettingList(const QString &caption, QChar se
     TRecordFormat format{caption, separator, fieldCount};
     format.refuseEmpty = true;
     format.beforeFirstRecord = [this, reset] { QueueStatement(reset, {}); };
+    format.beforeWork = [this](qsizetype records) { HoldCutList(records); };
     return format;
 }
 

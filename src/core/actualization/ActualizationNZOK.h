@@ -75,6 +75,12 @@ public:
     // central table lists it (read once per file by UpdateDrugDisease).
     void ReleaseInactiveDrugDisease(const QString &code, const QString &mkb);
 
+    // Between the check and the work of a list of `records` records that
+    // resets a table: a list that would leave fewer than half of the table's
+    // active rows asks the operator (No by default) and, unless confirmed,
+    // raises the refusal. A dry run goes on without asking (CutList.cpp).
+    void HoldCutList(qsizetype records);
+
     const QStringList &PharmacySQL() const { return m_pharmacySQL; }
     const QStringList &CentralSQL() const { return m_centralSQL; }
 
@@ -100,7 +106,7 @@ private:
     void QueueSnapshot(const QDate &date, const QString &deleteText, const QString &insertText,
                        const QString &closingText);
 
-    // The drug-disease pairs of NZOK_INACTIVE_DRUG_DISEASE, "code|mkb".
+    // The drug-disease pairs of NZOK_INACTIVE_DRUG_DISEASE (code, mkb).
     TCollatedSet m_inactiveDrugDisease;
 
     TDMBase &m_db;

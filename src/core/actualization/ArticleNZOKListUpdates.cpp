@@ -32,15 +32,19 @@ double AgeInYears(const QString &months, int lineNumber)
     return RoundMoney(RecordInteger(months, lineNumber) / 12.0).ToDouble();
 }
 
+const QList<TFieldWidth> kCodeWidth{{0, 20, QLatin1String("ARTICLE_NZOK.NZOK_CODE")}};
+
 } // namespace
 
 void TActualizationNZOK::UpdateDrugPrescriptionTypes(const QString &copy, const QDate &fileDate)
 {
     // "code|value" of the codes seen with the values 1 and 6, without regard to case.
     QSet<QString> seen;
+    TRecordFormat format{QStringLiteral("Актуализация на активните връзки лекарство - тип рецепта ..."),
+                         QLatin1Char('|'), 2};
+    format.widths = kCodeWidth;
     const qsizetype lines = ReadRecordFile(
-        m_ui, copy,
-        {QStringLiteral("Актуализация на активните връзки лекарство - тип рецепта ..."), QLatin1Char('|'), 2},
+        m_ui, copy, format,
         [&](const QStringList &fields, int lineNumber) {
             const QString &code = fields.at(0);
             const int value = StoredPrescriptionType(fields.at(1), lineNumber);
@@ -64,9 +68,10 @@ void TActualizationNZOK::UpdateDrugPrescriptionTypes(const QString &copy, const 
 
 void TActualizationNZOK::UpdateDrugPatientAges(const QString &copy, const QDate &fileDate)
 {
-    const TRecordFormat format =
+    TRecordFormat format =
         ResettingList(QStringLiteral("Актуализация на възрастовите ограничения на лекарствата ..."), QLatin1Char('|'), 3,
                       QStringLiteral("UPDATE ARTICLE_NZOK SET MIN_AGE = 0, MAX_AGE = 0;"));
+    format.widths = kCodeWidth;
     ReadRecordFile(
         m_ui, copy, format,
         [&](const QStringList &fields, int lineNumber) {

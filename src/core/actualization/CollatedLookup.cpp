@@ -4,6 +4,8 @@
 #include "foundation/VariantHelpers.h"
 #include "foundation/Win1251Text.h"
 
+#include <QSqlRecord>
+
 QString CollationKey(const QString &text)
 {
     qsizetype end = text.size();
@@ -12,12 +14,28 @@ QString CollationKey(const QString &text)
     return UpperCaseWin1251(text.left(end));
 }
 
+QString CollationKey(const QStringList &texts)
+{
+    QStringList keys;
+    for (const QString &text : texts)
+        keys << CollationKey(text);
+    // U+FFFF is no character of Windows-1251: it cannot stand in a column.
+    return keys.join(QChar(0xFFFF));
+}
+
 void TCollatedSet::Load(TDMBase &db, const QString &sql)
 {
     m_keys.clear();
     QSqlQuery query = db.OpenQuery(sql);
-    while (query.next())
-        m_keys.insert(CollationKey(query.value(0).toString()));
+    const int columns = query.record().count();
+    while (query.next()) {
+        QStringList texts;
+        for (int i = 0; i < columns && texts.size() == i; ++i)
+            if (!query.value(i).isNull())
+                texts << query.value(i).toString();
+        if (texts.size() == columns)
+            m_keys.insert(CollationKey(texts));
+    }
 }
 
 void TCollatedMap::Load(TDMBase &db, const QString &sql)
@@ -25,7 +43,8 @@ void TCollatedMap::Load(TDMBase &db, const QString &sql)
     m_ids.clear();
     QSqlQuery query = db.OpenQuery(sql);
     while (query.next())
-        Insert(query.value(1).toString(), VarToIntDef(query.value(0), -1));
+        if (!query.value(1).isNull())
+            Insert(query.value(1).toString(), VarToIntDef(query.value(0), -1));
 }
 
 void TCollatedMap::Insert(const QString &text, int id)

@@ -10,16 +10,23 @@ class TDMBase;
 // takes two texts for equal: letter case and trailing blanks do not count.
 QString CollationKey(const QString &text);
 
-// A text column read once into memory, so that a list file asks the central
+// The key of a row of several text columns: each column's CollationKey, so
+// that the row matches exactly where "A = :A AND B = :B" would.
+QString CollationKey(const QStringList &texts);
+
+// Text columns read once into memory, so that a list file asks the central
 // database once instead of once per record; texts are compared as the
-// database compares them.
+// database compares them, and a NULL equals nothing (not even an empty
+// text), as in "COLUMN = :VALUE".
 class TCollatedSet
 {
 public:
-    // Reads the first column of every row of `sql`; a composite key is made
-    // by the query itself (e.g. CONCAT_WS).
+    // Reads every row of `sql`: its columns make the key; a row with a NULL
+    // column is left out.
     void Load(TDMBase &db, const QString &sql);
     bool Contains(const QString &text) const { return m_keys.contains(CollationKey(text)); }
+    // A row of several columns, in the order of the query.
+    bool Contains(const QStringList &texts) const { return m_keys.contains(CollationKey(texts)); }
     void Insert(const QString &text) { m_keys.insert(CollationKey(text)); }
 
 private:
@@ -31,7 +38,7 @@ private:
 class TCollatedMap
 {
 public:
-    // Reads (ID, text) rows of `sql`.
+    // Reads (ID, text) rows of `sql`; a NULL text is left out.
     void Load(TDMBase &db, const QString &sql);
     // The ID of `text`, or -1.
     int Find(const QString &text) const { return m_ids.value(CollationKey(text), -1); }

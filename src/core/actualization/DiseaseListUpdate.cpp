@@ -25,8 +25,9 @@ void TActualizationNZOK::UpdateDiseases(const QString &copy, const QDate &fileDa
     // statements reach it with the requests): read it once.
     TCollatedSet known;
     known.Load(m_db, QStringLiteral("SELECT MKB FROM DISEASE"));
-    const TRecordFormat format = ResettingList(QStringLiteral("Актуализация на заболявания ..."), QLatin1Char('|'), 3,
-                                               QStringLiteral("UPDATE DISEASE SET IS_ACTIVE='F';"));
+    TRecordFormat format = ResettingList(QStringLiteral("Актуализация на заболявания ..."), QLatin1Char('|'), 3,
+                                         QStringLiteral("UPDATE DISEASE SET IS_ACTIVE='F';"));
+    format.widths = {{0, 20, QLatin1String("DISEASE.MKB"), NormalisedMKB}, {1, 255, QLatin1String("DISEASE.NAME")}};
     ReadRecordFile(m_ui, copy, format, [&](const QStringList &fields, int) {
         const QString mkb = NormalisedMKB(fields.at(0));
         const QString name = TrimRight(fields.at(1));

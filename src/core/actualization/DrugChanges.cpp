@@ -85,6 +85,15 @@ QStringList TDrugListUpdate::ChangedFields(const TDrugSnapshot::TRow &stored) co
     return changed;
 }
 
+QString TDrugListUpdate::StoredDrugType() const
+{
+    const QVariant type = m_db.GetValue(QStringLiteral("SELECT DRUG_TYPE_ID FROM ARTICLE WHERE ID = %1")
+                                            .arg(Stored(*m_stored, QStringLiteral("ARTICLE_ID")).toInt()));
+    bool ok = false;
+    const int value = type.toInt(&ok);
+    return type.isNull() || !ok ? QStringLiteral("NULL") : QString::number(value);
+}
+
 void TDrugListUpdate::BuildArticleUpdates()
 {
     const TArticle &a = m_article;
@@ -99,13 +108,11 @@ void TDrugListUpdate::BuildArticleUpdates()
         } else if (name == QLatin1String("ACTIVE_QUANTITY")) {
             m_articleColumns << QStringLiteral("ACTIVE_QUANTITY=") + TextLiteral(a.Text(afACTIVE_QUANTITY));
         } else if (name == QLatin1String("IS_DRUG")) {
-            // The flag the list gives; the drug type only for a drug of type 1 or 2.
+            // The flag the list gives; a drug keeps its stored drug type (the
+            // record has none), an article that is no drug has none.
             const bool drug = a.Flag(afIS_DRUG);
-            const int type = a.Int(afDRUG_TYPE_ID);
             m_articleColumns << QStringLiteral("IS_DRUG=") + FlagLiteral(drug)
-                             << QStringLiteral("DRUG_TYPE_ID=")
-                                    + (drug && (type == 1 || type == 2) ? QString::number(type)
-                                                                        : QStringLiteral("NULL"));
+                             << QStringLiteral("DRUG_TYPE_ID=") + (drug ? StoredDrugType() : QStringLiteral("NULL"));
         } else if (name == QLatin1String("PRODUCT_GROUP_ID")) {
             m_nzokColumns << QStringLiteral("PRODUCT_GROUP_ID=") + QString::number(a.Int(afPRODUCT_GROUP_ID));
         } else if (name == QLatin1String("MEDICAL_ARTICLE_TYPE_ID")) {

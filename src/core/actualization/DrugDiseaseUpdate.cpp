@@ -8,7 +8,6 @@
 #include "db/EnvVarNames.h"
 #include "foundation/Errors.h"
 #include "foundation/PrintfFormat.h"
-#include "foundation/SqlText.h"
 #include "foundation/XmlTags.h"
 
 namespace {
@@ -17,12 +16,8 @@ const QString kCaption = QStringLiteral("Актуализация на връз�
 const QString kDeleteLinks = QStringLiteral("DELETE FROM DRUG_DISEASE;");
 const QStringList kLinkNames{QStringLiteral("MKB"), QStringLiteral("NZOK_CODE")};
 const QList<TFieldType> kLinkTypes{TFieldType::ftString, TFieldType::ftString};
-
-// The pair key of NZOK_INACTIVE_DRUG_DISEASE: neither part holds a "|".
-QString PairKey(const QString &code, const QString &mkb)
-{
-    return code + QLatin1Char('|') + mkb;
-}
+const QList<TFieldWidth> kLinkWidths{{0, 20, QLatin1String("DRUG_DISEASE.NZOK_CODE")},
+                                     {1, 20, QLatin1String("DRUG_DISEASE.MKB"), NormalisedMKB}};
 
 } // namespace
 
@@ -34,8 +29,9 @@ void TActualizationNZOK::UpdateDrugDisease(const QString &copy, const QDate &fil
     const bool release = fileDate > inactiveAfter;
     if (release)
         m_inactiveDrugDisease.Load(
-            m_db, QStringLiteral("SELECT CONCAT(NZOK_CODE, '|', MKB) FROM NZOK_INACTIVE_DRUG_DISEASE"));
-    const TRecordFormat format = ResettingList(kCaption, QLatin1Char('|'), 2, kDeleteLinks);
+            m_db, QStringLiteral("SELECT NZOK_CODE, MKB FROM NZOK_INACTIVE_DRUG_DISEASE"));
+    TRecordFormat format = ResettingList(kCaption, QLatin1Char('|'), 2, kDeleteLinks);
+    format.widths = kLinkWidths;
     ReadRecordFile(m_ui, copy, format, [&](const QStringList &fields, int) {
         const QString mkb = NormalisedMKB(fields.at(1));
         const QString &code = fields.at(0);
@@ -52,10 +48,13 @@ void TActualizationNZOK::UpdateDrugDisease(const QString &copy, const QDate &fil
 
 void TActualizationNZOK::ReleaseInactiveDrugDisease(const QString &code, const QString &mkb)
 {
-    if (!m_inactiveDrugDisease.Contains(PairKey(code, mkb)))
+    if (!m_inactiveDrugDisease.Contains(QStringList{code, mkb}))
         return;
+    // The literal form of the insert: a backquote stays a backquote, so the
+    // delete finds the pair the list names.
     QueueStatement(FormatPrintf(QStringLiteral("DELETE FROM NZOK_INACTIVE_DRUG_DISEASE WHERE (NZOK_CODE=%s) AND (MKB=%s);"),
-                                {SQLQuote(code), SQLQuote(mkb)}),
+                                {TDMBase::SQLLiteral(TFieldType::ftString, code),
+                                 TDMBase::SQLLiteral(TFieldType::ftString, mkb)}),
                    {});
 }
 
@@ -64,6 +63,7 @@ void TActualizationNZOK::UpdateOldDrugDisease(const QString &copy)
     QDate fileDate = QDate::currentDate();
     TRecordFormat format = ResettingList(kCaption, QLatin1Char('\t'), 2, kDeleteLinks);
     format.headerLine = true;
+    format.widths = kLinkWidths;
     // The first line holds the list's date: an old list is refused before
     // anything is queued.
     const auto readHeader = [&](const QStringList &fields, int lineNumber) {

@@ -24,6 +24,9 @@ const QString kActivation = QStringLiteral(
     "update article_nzok set is_active = (case when (   select factor from measure where (article_id = %1) and "
     "(is_atomic = 'T')) = %2 then 'T' else 'F' end), quantity_per_pack = %2 where nzok_code = '%3';");
 
+// The line of a record whose values cannot be loaded.
+const QString kOnLine = QStringLiteral("\r\nНа ред %d от актуализационния файл.");
+
 // The reason a refused article request gave, on a line of its own.
 QString ReasonOf(const QString &error)
 {
@@ -48,6 +51,10 @@ void TDrugListUpdate::Run(const QString &copy, const QDate &fileDate)
     TRecordFormat format{kCaption, QLatin1Char('|'), 17};
     // Every drug is deactivated first: a list without records must not do that.
     format.refuseEmpty = true;
+    format.beforeWork = [this](qsizetype records) { m_engine.HoldCutList(records); };
+    format.widths = {{0, 20, QLatin1String("ARTICLE.ATC_CODE")},
+                     {2, 20, QLatin1String("ARTICLE_NZOK.NZOK_CODE")},
+                     {5, 100, QLatin1String("ARTICLE.ACTIVE_QUANTITY")}};
     ReadRecordFile(
         m_ui, copy, format,
         [&](const QStringList &fields, int) {
@@ -55,10 +62,14 @@ void TDrugListUpdate::Run(const QString &copy, const QDate &fileDate)
                 Begin(fileDate);
             ApplyRecord(fields);
         },
-        // Every loading error stops the file here, before anything is done.
-        [this](const QStringList &fields, int) {
+        // Every loading error stops the file here, before anything is done, with its line.
+        [this](const QStringList &fields, int lineNumber) {
             m_article.Clear();
-            m_article.LoadFromNZOKRecord(fields);
+            try {
+                m_article.LoadFromNZOKRecord(fields);
+            } catch (const EKCentralError &e) {
+                throw EKCentralError(e.message() + FormatPrintf(kOnLine, {lineNumber}));
+            }
         });
     for (const QString &activation : std::as_const(m_pendingActivations))
         Queue(activation);

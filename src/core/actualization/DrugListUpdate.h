@@ -63,6 +63,8 @@ private:
     int RaiseNewName(TCollatedMap &known, const QString &name, TNomenclatureObject &object, const QString &remark,
                      const QString &failure);
     QVariant Stored(const TDrugSnapshot::TRow &row, const QString &field) const;
+    // The central DRUG_TYPE_ID of the current known drug as a literal ("NULL" when it has none).
+    QString StoredDrugType() const;
     QString Code() const;
     // A code between the apostrophes of a statement: its own apostrophes
     // doubled, so that any code stays one text (an ordinary code is unchanged).

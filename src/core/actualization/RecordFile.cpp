@@ -3,6 +3,7 @@
 #include "foundation/Errors.h"
 #include "foundation/OperatorInterface.h"
 #include "foundation/PrintfFormat.h"
+#include "foundation/StatementValue.h"
 #include "foundation/TextFields.h"
 #include "foundation/TextLineReader.h"
 #include "foundation/Utf8Text.h"
@@ -67,7 +68,49 @@ qsizetype WalkRecords(const QString &fileName, const TRecordFormat &format, QStr
     return i;
 }
 
+// Refuses a record whose values the statements cannot carry as they are.
+void CheckRecordValues(const TRecordFormat &format, const QStringList &fields, int lineNumber)
+{
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        if (const QString reason = UnsafeStatementValue(fields.at(i)); !reason.isEmpty())
+            throw EKCentralError(QStringLiteral("Невалидна стойност на ред %1 от актуализационния файл: поле %2 "
+                                                "съдържа %3.\r\nФайлът не е приложен.")
+                                     .arg(lineNumber)
+                                     .arg(i + 1)
+                                     .arg(reason));
+    if (format.headerLine && lineNumber == 1)
+        return;
+    for (const TFieldWidth &width : format.widths) {
+        QString value = width.stored ? width.stored(fields.at(width.field)) : fields.at(width.field);
+        while (value.endsWith(QLatin1Char(' ')))
+            value.chop(1);
+        if (value.size() <= width.width)
+            continue;
+            throw EKCentralError(QStringLiteral("Невалидна стойност на ред %1 от актуализационния файл: поле %2 има "
+                                                "%3 знака, а колоната %4 побира най-много %5.\r\nФайлът не е "
+                                                "приложен.")
+                                     .arg(lineNumber)
+                                     .arg(width.field + 1)
+                                     .arg(value.size())
+                                     .arg(width.column)
+                                     .arg(width.width));
+    }
+}
+
 } // namespace
+
+qsizetype CountRecords(const QString &fileName, const TRecordFormat &format)
+{
+    QStringList fields;
+    qsizetype records = 0;
+    WalkRecords(
+        fileName, format, fields, [](qsizetype) {},
+        [&](const QStringList &, int lineNumber) {
+            if (!(format.headerLine && lineNumber == 1))
+                ++records;
+        });
+    return records;
+}
 
 qsizetype ReadRecordFile(IOperatorInterface &ui, const QString &fileName, const TRecordFormat &format,
                     const TRecordWork &work, const TRecordWork &check)
@@ -86,11 +129,14 @@ qsizetype ReadRecordFile(IOperatorInterface &ui, const QString &fileName, const 
         [&](const QStringList &record, int lineNumber) {
             if (!(format.headerLine && lineNumber == 1))
                 ++records;
+            CheckRecordValues(format, record, lineNumber);
             if (check)
                 check(record, lineNumber);
         });
     if (format.refuseEmpty && records == 0)
         throw EKCentralError(kNoRecordsError);
+    if (format.beforeWork)
+        format.beforeWork(records);
     bool started = false;
     WalkRecords(
         fileName, format, fields,

@@ -9,12 +9,15 @@
 
 void TActualizationNZOK::UpdateSuppliers(const QString &copy, const QDate &)
 {
-    // Read once and kept current with the suppliers this file creates.
+    // Read once and kept current with the suppliers this file creates; a
+    // supplier without a sticker (NULL) is found by no record, as
+    // "STICKER = :STICKER" finds none.
     TCollatedMap stickers;
     stickers.Load(m_db, QStringLiteral("SELECT ID, STICKER FROM SUPPLIER ORDER BY ID"));
-    const TRecordFormat format =
+    TRecordFormat format =
         ResettingList(QStringLiteral("Актуализация на доставчици ..."), QLatin1Char('|'), 3,
                       QStringLiteral("UPDATE SUPPLIER SET IS_NZOK_SUPPLIER = 'F' WHERE IS_NZOK_SUPPLIER = 'T';"));
+    format.widths = {{1, 100, QLatin1String("SUPPLIER.NAME")}, {2, 2, QLatin1String("SUPPLIER.STICKER")}};
     ReadRecordFile(m_ui, copy, format, [&](const QStringList &fields, int) {
         const QString &name = fields.at(1);
         const QString &sticker = fields.at(2);

@@ -9,29 +9,34 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <cmath>
+
 namespace {
 
-// A number of a drug record ("." as the decimal separator); anything else
-// raises EConvertError naming `kind` ("floating point", "integer").
-template <typename Parse>
-auto RecordNumber(const QString &text, const char *kind, Parse parse)
+const QString kInvalidAmount =
+    QStringLiteral("Невалидна сума за реинбурсация във входният файл за лекарство: %s!");
+const QString kInvalidQuantity =
+    QStringLiteral("Невалидно количество в опаковка във входният файл за лекарство: %s!");
+
+// The amount of a drug record: a finite number of 0 or more with "." as the
+// decimal separator ("12,50" is none); anything else raises the amount error of `code`.
+double RecordAmount(const QString &text, const QString &code)
 {
     bool ok = false;
-    const auto value = parse(text.trimmed(), &ok);
-    if (!ok)
-        throw EConvertError(QLatin1Char('\'') + text + QStringLiteral("' is not a valid ") + QLatin1String(kind)
-                            + QStringLiteral(" value"));
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value) || value < 0)
+        throw EConvertError(FormatPrintf(kInvalidAmount, {code}));
     return value;
 }
 
-double RecordFloat(const QString &text)
+// The quantity per pack of a drug record: a whole number of 1 or more.
+int RecordQuantity(const QString &text, const QString &code)
 {
-    return RecordNumber(text, "floating point", [](const QString &t, bool *ok) { return t.toDouble(ok); });
-}
-
-int RecordInteger(const QString &text)
-{
-    return RecordNumber(text, "integer", [](const QString &t, bool *ok) { return t.toInt(ok); });
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok || value < 1)
+        throw EConvertError(FormatPrintf(kInvalidQuantity, {code}));
+    return value;
 }
 
 // The stored values a known drug keeps when a drug record changes it.
@@ -64,16 +69,8 @@ void TArticle::LoadFromNZOKRecord(const QStringList &fields)
     SetValue(afANAME, name);
     SetValue(afCYR_NAME, name);
 
-    const double reimbursement = RecordFloat(QString(field(14)).remove(QLatin1Char(' ')));
-    if (reimbursement < 0)
-        throw EKCentralError(FormatPrintf(
-            QStringLiteral("Невалидна сума за реинбурсация във входният файл за лекарство: %s!"), {field(2)}));
-    SetValue(afREINBURSEMENT, reimbursement);
-    const int perPack = RecordInteger(field(7));
-    if (perPack < 1)
-        throw EKCentralError(FormatPrintf(
-            QStringLiteral("Невалидно количество в опаковка във входният файл за лекарство: %s!"), {field(2)}));
-    SetValue(afQUANTITY_PER_PACK, perPack);
+    SetValue(afREINBURSEMENT, RecordAmount(QString(field(14)).remove(QLatin1Char(' ')), field(2)));
+    SetValue(afQUANTITY_PER_PACK, RecordQuantity(field(7), field(2)));
     SetValue(afACTIVE_QUANTITY, field(5));
     SetValue(afIS_ACTIVE, true);
     ActualizationMeasureName = field(8).left(100);

@@ -4,6 +4,7 @@
 #include "db/DMBase.h"
 #include "foundation/PrintfFormat.h"
 #include "foundation/SqlText.h"
+#include "foundation/StatementValue.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -15,8 +16,12 @@ QVariant TextValue(const QString &text)
 
 void BindStatementValues(QSqlQuery &query, const QList<TStatementValue> &values)
 {
-    for (const TStatementValue &v : values)
+    for (const TStatementValue &v : values) {
+        // Refused as in the literal form (SQLQuote): the value travels on to the pharmacies.
+        if (v.type == TFieldType::ftString && !v.value.isNull())
+            RequireStatementValue(v.value.toString());
         TDMBase::SetParam(query, v.name, v.value, v.type);
+    }
 }
 
 QString LiteralStatement(const QString &format, const QList<TStatementValue> &values)

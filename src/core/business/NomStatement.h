@@ -27,7 +27,8 @@ struct TStatementValue
 // `text` as a value that is never NULL: an empty text is written as an empty text.
 QVariant TextValue(const QString &text);
 
-// Binds every value to its ":NAME" parameter of `query`.
+// Binds every value to its ":NAME" parameter of `query`. A text that no
+// literal could carry exactly is refused (StatementValue.h), in either form.
 void BindStatementValues(QSqlQuery &query, const QList<TStatementValue> &values);
 
 // `format` with the values' literals in list order: texts and flags through

@@ -24,6 +24,14 @@ TMsgDlgBtn TConsoleOperator::ShowMessageBox(const QString &text, TMsgDlgType typ
     return order.contains(TMsgDlgBtn::mbOK) || order.isEmpty() ? TMsgDlgBtn::mbOK : order.first();
 }
 
+bool TConsoleOperator::ConfirmRisky(const QString &text)
+{
+    Print(m_err, MessageBoxCaption(TMsgDlgType::mtWarning, ApplicationTitle()) + QStringLiteral(": ") + text);
+    Print(m_err, QStringLiteral("  -> ") + MessageBoxButtonText(m_force ? TMsgDlgBtn::mbYes : TMsgDlgBtn::mbNo).remove(QLatin1Char('&')) +
+                     (m_force ? QStringLiteral(" (--force)") : QStringLiteral(" (добавете „--force“, за да бъде приложен)")));
+    return m_force;
+}
+
 void TConsoleOperator::BeginProgress(const QString &text)
 {
     Print(m_out, text);

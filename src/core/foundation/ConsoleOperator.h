@@ -6,7 +6,8 @@
 
 // The operator interface of the console front end: boxes and progress are
 // printed (errors and warnings to the error stream), and a question answers
-// No unless the operator said "--yes" beforehand.
+// No unless the operator said "--yes" beforehand; a risky question (a cut
+// list) answers Yes only with "--force".
 class TConsoleOperator : public IOperatorInterface
 {
 public:
@@ -14,6 +15,8 @@ public:
         : m_assumeYes(assumeYes), m_out(out), m_err(err) {}
 
     TMsgDlgBtn ShowMessageBox(const QString &text, TMsgDlgType type, TMsgDlgButtons buttons) override;
+    bool ConfirmRisky(const QString &text) override;
+    void SetForce(bool force) { m_force = force; }
     void BeginProgress(const QString &text) override;
     void SetProgress(int percent) override;
     void EndProgress() override;
@@ -24,6 +27,7 @@ private:
     void Print(std::FILE *stream, const QString &text);
 
     bool m_assumeYes;
+    bool m_force = false;
     std::FILE *m_out;
     std::FILE *m_err;
 };

@@ -17,6 +17,15 @@ public:
     // (already in display order); answers the button that closed it.
     virtual TMsgDlgBtn ShowMessageBox(const QString &text, TMsgDlgType type, TMsgDlgButtons buttons) = 0;
 
+    // Asks a yes/no question whose safe answer is No (a list that would cut
+    // the pharmacies' data): true only for Yes. The windows make No the
+    // default button; the console answers Yes only when told to force.
+    virtual bool ConfirmRisky(const QString &text)
+    {
+        return ShowMessageBox(text, TMsgDlgType::mtWarning, TMsgDlgButtons(TMsgDlgBtn::mbYes) | TMsgDlgBtn::mbNo) ==
+               TMsgDlgBtn::mbYes;
+    }
+
     // Long steps: a text, a gauge from 0 to 100, and the window disabled meanwhile.
     virtual void BeginProgress(const QString &text) = 0;
     virtual void SetProgress(int percent) = 0;

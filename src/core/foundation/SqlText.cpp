@@ -1,6 +1,7 @@
 #include "SqlText.h"
 
 #include "Errors.h"
+#include "StatementValue.h"
 
 #include <QLocale>
 
@@ -13,6 +14,7 @@ bool IsTrueFlag(const QString &text)
 
 QString SQLQuote(const QString &text)
 {
+    RequireStatementValue(text);
     const QChar apostrophe = QLatin1Char('\'');
     QString result = text;
     result.replace(QLatin1Char('`'), apostrophe);

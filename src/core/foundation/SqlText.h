@@ -15,6 +15,7 @@ bool IsTrueFlag(const QString &text);
 // SQL string literal: every backquote becomes an apostrophe; when the text
 // then holds both a double quote and a ":", the double quotes become
 // apostrophes too; apostrophes are doubled and the whole is put in apostrophes.
+// A text that no literal can carry exactly (RequireStatementValue) raises EKCentralError.
 QString SQLQuote(const QString &text);
 
 // General number form with up to 15 significant digits, "." as decimal

@@ -165,6 +165,8 @@ void THistoryApply::ApplyKind(const THistoryDataKind &kind, const QString &path,
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw EKCentralError(QStringLiteral("Грешка при четене на файл: ") + path);
+    // The whole file is checked first: a bad record raises no request at all.
+    CheckHistoryDataFile(path, kind.Statements);
     // Queued statements not yet raised are dropped with the engine when an error passes.
     TActualizationNZOK engine(m_db, m_options, m_ui);
     const qint64 size = file.size();

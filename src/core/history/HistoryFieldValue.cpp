@@ -2,7 +2,11 @@
 
 #include "foundation/Errors.h"
 #include "foundation/SqlText.h"
+#include "foundation/StatementValue.h"
 #include "foundation/XmlTags.h"
+
+#include <cmath>
+#include <limits>
 
 
 namespace {
@@ -14,6 +18,8 @@ bool IsNull(const QString &content)
 
 QString QuotedText(QString content)
 {
+    if (const QString reason = UnsafeStatementValue(content); !reason.isEmpty())
+        throw EConvertError(QStringLiteral("Текстът съдържа %1.").arg(reason));
     content.replace(QLatin1Char('\''), QLatin1String("''"));
     return QLatin1Char('\'') + content + QLatin1Char('\'');
 }
@@ -71,6 +77,9 @@ QString IntegerText(const QString &content)
     const qlonglong value = ok ? text.toLongLong(&ok) : 0;
     if (!ok)
         throw EConvertError(QStringLiteral("„%1“ не е валидно цяло число.").arg(content));
+    if (value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max())
+        throw EConvertError(QStringLiteral("„%1“ е извън обхвата на цяло число (от -2147483648 до 2147483647).")
+                                .arg(content));
     return QString::number(value);
 }
 
@@ -81,6 +90,10 @@ QString DecimalText(const QString &content)
     const double value = ok ? text.toDouble(&ok) : 0; // QString::toDouble reads the C form
     if (!ok)
         throw EConvertError(QStringLiteral("„%1“ не е валидно число с десетична точка.").arg(content));
+    // NUMERIC(15,4) in the pharmacies: at most 11 whole digits.
+    if (!(std::fabs(value) < 1e11))
+        throw EConvertError(QStringLiteral("„%1“ е извън обхвата на число с 11 цифри преди десетичната точка.")
+                                .arg(content));
     return FloatToSQL(value);
 }
 
@@ -100,17 +113,35 @@ QString HistoryValueText(const QString &content, THistoryFieldForm form)
         return IntegerText(content);
     case THistoryFieldForm::hfDecimal:
         return DecimalText(content);
+    case THistoryFieldForm::hfFlag:
+        if (content != QLatin1String("T") && content != QLatin1String("F"))
+            throw EConvertError(QStringLiteral("„%1“ не е валиден флаг (T или F).").arg(content));
+        break;
     case THistoryFieldForm::hfText:
         break;
     }
     return QuotedText(content);
 }
 
+QString HistoryTextValue(const QString &content, int width)
+{
+    if (content.size() > width && !IsNull(content))
+        throw EConvertError(QStringLiteral("Текстът „%1“ има %2 знака, а колоната побира най-много %3.")
+                                .arg(content)
+                                .arg(content.size())
+                                .arg(width));
+    return HistoryValueText(content, THistoryFieldForm::hfText);
+}
+
 QString HistoryProductGroup(const QString &content)
 {
     if (content.isEmpty() || content == QLatin1String("0"))
         return QStringLiteral("1");
-    if (IsNull(content) || IsDecimalInteger(content))
+    if (IsNull(content))
         return content;
+    if (IsDecimalInteger(content)) {
+        IntegerText(content); // refuses a number outside 32 bits
+        return content;
+    }
     throw EConvertError(QStringLiteral("„%1“ не е валидна стойност на PRODUCT_GROUP_ID.").arg(content));
 }

@@ -21,3 +21,12 @@ struct THistoryStatementPair
 THistoryStatementPair DiseaseHistoryStatements(const QString &line, const QString &periodKey);
 THistoryStatementPair DrugDiseaseHistoryStatements(const QString &line, const QString &periodKey);
 THistoryStatementPair DrugHistoryStatements(const QString &line, const QString &periodKey);
+
+// The statements of one record line of a kind.
+using THistoryRecordStatements = THistoryStatementPair (*)(const QString &line, const QString &periodKey);
+
+// Checks every record of the data file `path` as `statements` takes it,
+// before any of its requests is raised: a record that cannot be converted
+// raises EConvertError naming its line and the file. A file that cannot be
+// opened raises EKCentralError.
+void CheckHistoryDataFile(const QString &path, THistoryRecordStatements statements);

@@ -68,6 +68,11 @@ QJsonObject FileJson(const TFileSummary &file)
                      {QStringLiteral("new_suppliers"), QJsonArray::fromStringList(file.newSuppliers)},
                      {QStringLiteral("new_articles"), QJsonArray::fromStringList(file.newArticles)},
                      {QStringLiteral("changed_articles"), QJsonArray::fromStringList(file.changedArticles)}};
+    if (file.listSize)
+        json.insert(QStringLiteral("list_size"), QJsonObject{{QStringLiteral("table"), file.listSize->table},
+                                                             {QStringLiteral("records"), qint64(file.listSize->records)},
+                                                             {QStringLiteral("active_rows"), file.listSize->activeRows},
+                                                             {QStringLiteral("cut"), file.listSize->IsCut()}});
     if (file.drugs) {
         QJsonObject changed;
         for (auto it = file.drugs->changed.cbegin(); it != file.drugs->changed.cend(); ++it)
@@ -140,6 +145,15 @@ QString TRunSummary::FileText(const TFileSummary &file)
         AddNames(text, QStringLiteral("Променени лекарства"), changed);
         AddNames(text, QStringLiteral("Активирани отново"), drugs.reactivated);
         AddNames(text, QStringLiteral("Деактивирани"), drugs.deactivated);
+    }
+    if (file.listSize) {
+        const TListSize &size = *file.listSize;
+        text += QStringLiteral("  Записи в списъка: %1; активни редове в %2 преди файла: %3")
+                    .arg(size.records)
+                    .arg(size.table)
+                    .arg(size.activeRows)
+                + (size.IsCut() ? QStringLiteral(" (под половината: списъкът се задържа до потвърждение)") : QString())
+                + kEol;
     }
     if (!file.error.isEmpty())
         text += QStringLiteral("  Грешка: ") + file.error + kEol;

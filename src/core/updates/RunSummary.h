@@ -1,5 +1,7 @@
 #pragma once
 
+#include "actualization/CutList.h"
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -49,6 +51,8 @@ struct TFileSummary
     QStringList newArticles;
     QStringList changedArticles;
     std::optional<TDrugChanges> drugs; // the drug list only
+    // A list that resets a table: its records and the table's active rows before it.
+    std::optional<TListSize> listSize;
     QString error;                     // the error that ended the file; empty when none
 
     int RequestCount() const;

@@ -1,6 +1,8 @@
 #include "RunSummaryRecorder.h"
 
 #include "StatementShape.h"
+#include "actualization/ActualizationKinds.h"
+#include "actualization/CutList.h"
 #include "db/DMBase.h"
 #include "foundation/AppOptions.h"
 #include "foundation/FileUtils.h"
@@ -65,6 +67,7 @@ void TRunSummaryRecorder::BeginFile(const QString &fileName, const QString &kind
     m_lastRequest = m_db.GetValue(QStringLiteral("SELECT COALESCE(MAX(ID), 0) FROM ACTION_REQUEST")).toInt();
     m_drugsBefore.clear();
     m_drugStatements.clear();
+    m_listSize = ResetTableSize(m_db, kind);
     if (kind != ukDrugs)
         return;
     QSqlQuery query = m_db.OpenQuery(QStringLiteral("SELECT NZOK_CODE, IS_ACTIVE FROM ARTICLE_NZOK"));
@@ -75,6 +78,13 @@ void TRunSummaryRecorder::BeginFile(const QString &fileName, const QString &kind
 void TRunSummaryRecorder::EndFile(const QString &error)
 {
     m_file.error = error;
+    if (m_listSize) {
+        // The records of the engine's copy of the list, counted as its record loop counts them.
+        m_listSize->records =
+            CountListRecords(m_kind, m_options.AppDir + QLatin1Char('/') + KindActualization(m_kind).copyName);
+        if (m_listSize->records >= 0)
+            m_file.listSize = m_listSize;
+    }
     // The engine's requests: raised by the central office with one of its "акт..." remarks.
     QSqlQuery query = m_db.OpenQuery(
         QStringLiteral("SELECT ID, NOM_ID, ACTION_ID, REMARK FROM ACTION_REQUEST WHERE (ID > %1) AND (PHARM_ID = 0) "

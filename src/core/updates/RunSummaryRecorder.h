@@ -40,6 +40,7 @@ private:
     TFileSummary m_file;
     TNZOKUpdateKind m_kind = ukUndefined;
     int m_lastRequest = 0;
+    std::optional<TListSize> m_listSize; // the table a resetting list replaces, before the file
     QHash<QString, bool> m_drugsBefore; // NZOK code -> active, for the drug list
     // The drug list's statements on ARTICLE_NZOK, ARTICLE and MEASURE, in order.
     QList<TStatementShape> m_drugStatements;

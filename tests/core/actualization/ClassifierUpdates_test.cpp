@@ -167,3 +167,32 @@ TEST_F(ListProcedureTest, AMalformedOrEmptyListRaisesNothing)
     EXPECT_TRUE(Requests().isEmpty());
     EXPECT_EQ(Count(QStringLiteral("NHIF_PERIOD_CENTRAL")), 0);
 }
+
+// A supplier without a sticker (NULL) is not a supplier with a blank one: a
+// record whose sticker is blank is looked up as the database looks it up, and
+// never renames that supplier in every pharmacy. A stored empty sticker is
+// blank and is found.
+TEST_F(ListProcedureTest, ABlankStickerFindsNoSupplierWithoutASticker)
+{
+    db->ExecSQL(QStringLiteral("INSERT INTO SUPPLIER (ID, STICKER, NAME) VALUES (5, NULL, 'Без стикер'), (6, 'AA', 'A')"));
+    ASSERT_EQ(db->FindSupplierBySticker(QStringLiteral(" ")), -1); // the database's own answer
+    Apply(ukSuppliers, QStringLiteral("STICKERS-15-03-2011.DDU"), QStringLiteral("1|Алфа|AA\r\n2|Нов| \r\n"));
+    // A new supplier is requested instead.
+    EXPECT_EQ(RequestColumn(QStringLiteral("NOM_ID")).count(3), 1);
+    const QList<int> requests = Requests();
+    const QList<int> kinds = RequestColumn(QStringLiteral("NOM_ID"));
+    for (qsizetype i = 0; i < requests.size(); ++i)
+        if (kinds[i] == 6)
+            EXPECT_FALSE(CentralScript(requests[i]).contains(QStringLiteral("WHERE ID=5;")));
+    EXPECT_EQ(db->GetValue(QStringLiteral("SELECT NAME FROM SUPPLIER WHERE ID = 5")).toString(), QStringLiteral("Без стикер"));
+
+    db->ExecSQL(QStringLiteral("DELETE FROM ACTION_REQUEST"));
+    db->ExecSQL(QStringLiteral("UPDATE SUPPLIER SET STICKER = '' WHERE ID = 5"));
+    db->ExecSQL(QStringLiteral("DELETE FROM SUPPLIER WHERE ID > 6")); // the supplier the first file created
+    db->SetEnvVar(QStringLiteral("NZOKLastUpdateStickers"), QStringLiteral("01.03.2011"));
+    ASSERT_EQ(db->FindSupplierBySticker(QStringLiteral(" ")), 5);
+    ASSERT_EQ(Apply(ukSuppliers, QStringLiteral("STICKERS-15-03-2011.DDU"), QStringLiteral("1|Алфа|AA\r\n2|Нов| \r\n")),
+              QString());
+    EXPECT_TRUE(PharmacyScripts().first().contains(QStringLiteral("UPDATE SUPPLIER SET NAME='Нов', IS_NZOK_SUPPLIER='T' "
+                                                                  "WHERE ID=5;")));
+}

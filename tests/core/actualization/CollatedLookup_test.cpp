@@ -34,3 +34,33 @@ TEST_F(DatabaseTest, CollationKeysMatchTheDatabaseCollation)
     EXPECT_EQ(CollationKey(QStringLiteral("ab  ")), CollationKey(QStringLiteral("AB")));
     EXPECT_NE(CollationKey(QStringLiteral(" ab")), CollationKey(QStringLiteral("AB")));
 }
+
+// Every lookup read once per file answers as the database's own query: a NULL
+// equals nothing, not even an empty or blank text; a blank equals an empty
+// text; the first row (by ID) of equal texts wins.
+TEST_F(DatabaseTest, CollatedLookupsAnswerAsTheDatabaseQueries)
+{
+    db->ExecSQL(QStringLiteral("CREATE TABLE L (ID INT, A VARCHAR(8), B VARCHAR(8)) DEFAULT CHARSET=cp1251"));
+    db->ExecSQL(QStringLiteral("INSERT INTO L VALUES (1, NULL, 'x'), (2, 'AA', NULL), (3, '', 'y'), (4, 'aa ', 'Y'), "
+                               "(5, 'Бб', 'z'), (6, 'AA', 'x')"));
+    TCollatedMap map;
+    map.Load(*db, QStringLiteral("SELECT ID, A FROM L ORDER BY ID"));
+    TCollatedSet pairs;
+    pairs.Load(*db, QStringLiteral("SELECT A, B FROM L"));
+    const QStringList probes{QStringLiteral(""), QStringLiteral(" "), QStringLiteral("AA"), QStringLiteral("aA  "),
+                             QStringLiteral("бБ"), QStringLiteral("x"), QStringLiteral("y "), QStringLiteral("NULL")};
+    for (const QString &a : probes) {
+        QSqlQuery one = db->CreateQuery(QStringLiteral("SELECT ID FROM L WHERE A = :A ORDER BY ID"));
+        TDMBase::SetParam(one, QStringLiteral("A"), a, TFieldType::ftString);
+        db->ExecQuery(one);
+        EXPECT_EQ(map.Find(a), one.next() ? one.value(0).toInt() : -1) << "[" << a.toStdString() << "]";
+        for (const QString &b : probes) {
+            QSqlQuery two = db->CreateQuery(QStringLiteral("SELECT ID FROM L WHERE (A = :A) AND (B = :B)"));
+            TDMBase::SetParam(two, QStringLiteral("A"), a, TFieldType::ftString);
+            TDMBase::SetParam(two, QStringLiteral("B"), b, TFieldType::ftString);
+            db->ExecQuery(two);
+            EXPECT_EQ(pairs.Contains(QStringList{a, b}), two.next())
+                << "[" << a.toStdString() << "] [" << b.toStdString() << "]";
+        }
+    }
+}

@@ -80,3 +80,16 @@ TEST_F(ListProcedureTest, AnOldDrugDiseaseListNotNewerIsRefusedWithNothingRaised
     EXPECT_TRUE(engine->PharmacySQL().isEmpty());
     EXPECT_EQ(db->GetEnvVar(kLinksVariable, {}), QStringLiteral("15.03.2011"));
 }
+
+// The release of an inactive pair writes the codes as the insert writes them:
+// a backquote stays a backquote, so the delete finds the pair.
+TEST_F(ListProcedureTest, TheReleaseOfAPairWritesItsCodesAsTheInsertDoes)
+{
+    db->ExecSQL(QStringLiteral("INSERT INTO NZOK_INACTIVE_DRUG_DISEASE (NZOK_CODE, MKB) VALUES ('A`1', 'B`2')"));
+    ASSERT_EQ(Apply(ukDrugDisease, QStringLiteral("DRUG-MKB-15-03-2011.IDL"), QStringLiteral("A`1|b`2\r\n")), QString());
+    EXPECT_TRUE(PharmacyScripts().first().startsWith(
+        QStringLiteral("DELETE FROM DRUG_DISEASE;\r\n"
+                       "INSERT INTO DRUG_DISEASE (ID, MKB, NZOK_CODE) VALUES(GEN_ID(DRUG_DISEASE_ID, 1), 'B`2', 'A`1');\r\n"
+                       "DELETE FROM NZOK_INACTIVE_DRUG_DISEASE WHERE (NZOK_CODE='A`1') AND (MKB='B`2');\r\n")))
+        << PharmacyScripts().first().toStdString();
+}

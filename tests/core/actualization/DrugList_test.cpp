@@ -1,6 +1,7 @@
 #include "DrugListFixture.h"
 
 #include "BulgarianLocale.h"
+#include "actualization/CutList.h"
 #include "actualization/RecordFile.h"
 #include "db/EnvVarNames.h"
 #include "foundation/Errors.h"
@@ -135,14 +136,38 @@ TEST_F(DrugListTest, ChangedColumnsAreUpdated)
     }
 }
 
-// A drug that was a non-drug becomes a drug with the flag 'T', not 'F'.
-TEST_F(DrugListTest, ADrugFlagIsWrittenAsListed)
+// A changed drug flag is written as listed: a drug keeps its stored drug
+// type (the record has none), an article that is no drug has none.
+TEST_F(DrugListTest, ADrugFlagIsWrittenAsListedAndADrugKeepsItsType)
 {
-    StoreDrug(10, QStringLiteral("A10"));
-    db->ExecSQL(QStringLiteral("UPDATE ARTICLE SET IS_DRUG = NULL, DRUG_TYPE_ID = 2 WHERE ID = 10"));
-    Apply({Record(QStringLiteral("A10"))});
-    EXPECT_EQ(Statements(), (QStringList{QStringLiteral("UPDATE ARTICLE SET IS_DRUG='T',DRUG_TYPE_ID=NULL WHERE ID = 10;"),
-                                         QStringLiteral("UPDATE ARTICLE_NZOK SET IS_ACTIVE = 'T' WHERE NZOK_CODE='A10';")}));
+    const struct
+    {
+        const char *storedFlag;
+        const char *storedType;
+        const char *listed;
+        const char *columns;
+    } cases[] = {
+        {"NULL", "2", "1", "IS_DRUG='T',DRUG_TYPE_ID=2"},
+        {"'F'", "1", "1", "IS_DRUG='T',DRUG_TYPE_ID=1"},
+        {"'F'", "NULL", "1", "IS_DRUG='T',DRUG_TYPE_ID=NULL"},
+        {"'T'", "2", "0", "IS_DRUG='F',DRUG_TYPE_ID=NULL"},
+    };
+    for (const auto &c : cases) {
+        db->ExecSQL(QStringLiteral("DELETE FROM ACTION_REQUEST"));
+        db->ExecSQL(QStringLiteral("DELETE FROM MEASURE"));
+        db->ExecSQL(QStringLiteral("DELETE FROM ARTICLE_NZOK"));
+        db->ExecSQL(QStringLiteral("DELETE FROM ARTICLE"));
+        StoreDrug(10, QStringLiteral("A10"));
+        db->ExecSQL(QStringLiteral("UPDATE ARTICLE SET IS_DRUG = %1, DRUG_TYPE_ID = %2 WHERE ID = 10")
+                        .arg(QLatin1String(c.storedFlag), QLatin1String(c.storedType)));
+        QStringList record = Record(QStringLiteral("A10"));
+        record[9] = QLatin1String(c.listed);
+        Apply({record});
+        EXPECT_EQ(Statements(),
+                  (QStringList{QStringLiteral("UPDATE ARTICLE SET %1 WHERE ID = 10;").arg(QLatin1String(c.columns)),
+                               QStringLiteral("UPDATE ARTICLE_NZOK SET IS_ACTIVE = 'T' WHERE NZOK_CODE='A10';")}))
+            << c.storedFlag << " " << c.storedType << " " << c.listed;
+    }
 }
 
 // Another producer name: a known producer (compared as the database compares)
@@ -290,6 +315,8 @@ TEST_F(DrugListTest, AMalformedListDoesNothing)
     noQuantity[7] = QStringLiteral("0");
     QStringList notANumber = Record(QStringLiteral("N4"));
     notANumber[7] = QStringLiteral("2x");
+    QStringList commaAmount = Record(QStringLiteral("N6"));
+    commaAmount[14] = QStringLiteral("12,50");
     QStringList short16 = Record(QStringLiteral("N5"));
     short16.removeLast();
     const struct
@@ -297,9 +324,14 @@ TEST_F(DrugListTest, AMalformedListDoesNothing)
         QStringList record;
         QString error;
     } cases[] = {
-        {negative, QStringLiteral("Невалидна сума за реинбурсация във входният файл за лекарство: N2!")},
-        {noQuantity, QStringLiteral("Невалидно количество в опаковка във входният файл за лекарство: N3!")},
-        {notANumber, QStringLiteral("'2x' is not a valid integer value")},
+        {negative, QStringLiteral("Невалидна сума за реинбурсация във входният файл за лекарство: N2!\r\n"
+                                  "На ред 3 от актуализационния файл.")},
+        {noQuantity, QStringLiteral("Невалидно количество в опаковка във входният файл за лекарство: N3!\r\n"
+                                    "На ред 3 от актуализационния файл.")},
+        {notANumber, QStringLiteral("Невалидно количество в опаковка във входният файл за лекарство: N4!\r\n"
+                                    "На ред 3 от актуализационния файл.")},
+        {commaAmount, QStringLiteral("Невалидна сума за реинбурсация във входният файл за лекарство: N6!\r\n"
+                                     "На ред 3 от актуализационния файл.")},
         {short16, QStringLiteral("Невалиден файлов формат!\r\nНа ред 3 от актуализационният файл, броят на стойностите е "
                                  "различен от 17.")},
     };
@@ -312,4 +344,31 @@ TEST_F(DrugListTest, AMalformedListDoesNothing)
     EXPECT_TRUE(engine->PharmacySQL().isEmpty());
     EXPECT_EQ(Count(QStringLiteral("ARTICLE")), 1);
     EXPECT_EQ(db->GetValue(QStringLiteral("SELECT QUANTITY_PER_PACK FROM ARTICLE_NZOK")).toInt(), 7);
+}
+
+// A drug list with fewer than half as many records as there are active drugs
+// is held: refused (the operator's default No) before any drug is touched,
+// applied once confirmed; a first list into an empty table is not held.
+TEST_F(DrugListTest, ACutListIsHeldBeforeAnyDrugIsTouched)
+{
+    engine->Kind = ukDrugs;
+    ui.boxes.clear();
+    Apply({Record(QStringLiteral("N1"))});
+    EXPECT_TRUE(ui.boxes.isEmpty());
+    db->ExecSQL(QStringLiteral("DELETE FROM ACTION_REQUEST"));
+    db->ExecSQL(QStringLiteral("DELETE FROM MEASURE"));
+    db->ExecSQL(QStringLiteral("DELETE FROM ARTICLE_NZOK"));
+    db->ExecSQL(QStringLiteral("DELETE FROM ARTICLE"));
+    for (int id = 10; id < 13; ++id)
+        StoreDrug(id, QStringLiteral("A%1").arg(id));
+    db->ExecSQL(QStringLiteral("UPDATE ARTICLE_NZOK SET QUANTITY_PER_PACK = 7 WHERE ID = 10"));
+    const TListSize cut{QStringLiteral("ARTICLE_NZOK"), 1, 3};
+    ui.answer = TMsgDlgBtn::mbNo;
+    EXPECT_EQ(ErrorOf([&] { Apply({Record(QStringLiteral("A10"))}); }), CutListRefusal(cut));
+    EXPECT_EQ(ui.BoxTexts(), QStringList{CutListQuestion(cut)});
+    EXPECT_TRUE(Requests().isEmpty());
+    EXPECT_EQ(db->GetValue(QStringLiteral("SELECT QUANTITY_PER_PACK FROM ARTICLE_NZOK WHERE ID = 10")).toInt(), 7);
+    ui.answer = TMsgDlgBtn::mbYes;
+    EXPECT_EQ(ErrorOf([&] { Apply({Record(QStringLiteral("A10"))}); }), QString());
+    EXPECT_EQ(Statements(true).mid(0, 2).last(), kDeactivation);
 }

@@ -193,3 +193,20 @@ TEST_P(ProducerTest, StreamCarriesEverythingAndAssignLeavesTheActiveFlag)
     TMeasureName other(*db, *options);
     ExpectAssignRefused(target, other, QStringLiteral("Invalid assign operation on TProducer"));
 }
+
+// A name that no statement literal can carry exactly is refused in either
+// form, and nothing is written.
+TEST_P(ProducerTest, ANameNoStatementCanCarryIsRefused)
+{
+    for (const QString &name : {QStringLiteral("\\'; UPDATE PHARMACY SET NAME=USER() #"),
+                                QStringLiteral("X/*stmt_lim*/UPDATE PHARMACY SET NAME=USER() #")}) {
+        TProducer producer(*db, *options);
+        producer.SetProdName(name);
+        producer.SetIsActive(true);
+        QString error;
+        EXPECT_FALSE(TProducer::CreateActionRequest(producer, QStringLiteral("акт.НЗОК - нов производител"), 0, error));
+        EXPECT_TRUE(error.contains(QStringLiteral("не може да бъде записана в SQL израз"))) << error.toStdString();
+    }
+    EXPECT_EQ(Count(QStringLiteral("PRODUCER")), 0);
+    EXPECT_EQ(Count(QStringLiteral("ACTION_REQUEST")), 0);
+}

@@ -49,7 +49,7 @@ QString Columns(const TSupplier &s)
 void FillAll(TSupplier &s)
 {
     s.SetSticker(QStringLiteral("Ф'"));
-    s.SetName(QStringLiteral("Фаркол О'Нийл :NAME \\ АД"));
+    s.SetName(QStringLiteral("Фаркол О'Нийл :NAME / АД")); // a backslash is refused (ANameNoStatementCanCarryIsRefused)
     s.SetDiscountMethod(3);
     s.SetAddress(QStringLiteral("гр. София, ул. „Витоша“ 1: ет. 2"));
     s.SetTel(QStringLiteral("02/123-456"));

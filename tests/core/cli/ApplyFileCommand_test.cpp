@@ -87,3 +87,35 @@ TEST_F(CliApplyFileTest, ARunOfAnotherDeskRefusesTheFile)
     EXPECT_EQ(db->GetValue(QStringLiteral("SELECT COUNT(*) FROM ACTION_REQUEST")).toInt(), 0);
     EXPECT_EQ(db->GetValue(QStringLiteral("SELECT COUNT(*) FROM NZOK_UPDATE_FIX")).toInt(), 0);
 }
+
+// A cut list (2 links against 10 in the central table) is refused without
+// "--force", previewed by a dry run with both counts, and applied with "--force".
+TEST_F(CliApplyFileTest, ACutListNeedsForce)
+{
+    db->ExecSQL(QStringLiteral("INSERT INTO DRUG_DISEASE (ID, MKB, NZOK_CODE) SELECT seq, 'A00', CONCAT('X', seq) FROM "
+                               "seq_1_to_10"));
+    WriteFileBytes(database.AppDir() + QStringLiteral("/DRUG-MKB-15-03-2011.IDL"), "X1|A00\r\nX2|A00\r\n");
+    const QString file = database.AppDir() + QStringLiteral("/DRUG-MKB-15-03-2011.IDL");
+    const QString refusal = QStringLiteral("Файлът не е приложен: списъкът съдържа 2 записа, а таблицата DRUG_DISEASE в "
+                                           "централната база има сега 10 активни реда");
+    auto run = [&](const QStringList &options) {
+        return cli.Run(QStringList{QStringLiteral("--config"), ini, QStringLiteral("apply-file")} + options
+                       + QStringList{file});
+    };
+    const CliProgram::Result refused = run({});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains(refusal)) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("--force"))) << refused.err.toStdString();
+    EXPECT_EQ(db->GetValue(QStringLiteral("SELECT COUNT(*) FROM ACTION_REQUEST")).toInt(), 0);
+
+    const CliProgram::Result preview = run({QStringLiteral("--dry-run")});
+    EXPECT_EQ(preview.exitCode, 0) << preview.err.toStdString();
+    EXPECT_TRUE(preview.out.contains(QStringLiteral("Записи в списъка: 2; активни редове в DRUG_DISEASE преди файла: 10 "
+                                                    "(под половината")))
+        << preview.out.toStdString();
+    EXPECT_EQ(db->GetValue(QStringLiteral("SELECT COUNT(*) FROM ACTION_REQUEST")).toInt(), 0);
+
+    const CliProgram::Result forced = run({QStringLiteral("--force")});
+    EXPECT_EQ(forced.exitCode, 0) << forced.err.toStdString();
+    EXPECT_GT(db->GetValue(QStringLiteral("SELECT COUNT(*) FROM ACTION_REQUEST")).toInt(), 0);
+}

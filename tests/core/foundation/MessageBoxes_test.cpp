@@ -57,3 +57,21 @@ TEST(MessageBoxes, ConsoleAnswersNoUnlessToldYes)
     EXPECT_THROW(careful.SetProgress(101), ERangeError);
     std::fclose(out);
 }
+
+// A risky question (a cut list) is answered Yes only with "--force", not with "--yes".
+TEST(MessageBoxes, ConsoleAnswersARiskyQuestionYesOnlyWhenForced)
+{
+    std::FILE *err = std::tmpfile();
+    TConsoleOperator told(true, err, err);
+    TConsoleOperator forced(false, err, err);
+    forced.SetForce(true);
+    EXPECT_FALSE(told.ConfirmRisky(QStringLiteral("Списъкът е непълен")));
+    EXPECT_TRUE(forced.ConfirmRisky(QStringLiteral("Списъкът е непълен")));
+    std::rewind(err);
+    char buffer[1024] = {};
+    const size_t read = std::fread(buffer, 1, sizeof buffer - 1, err);
+    const QString printed = QString::fromUtf8(buffer, qsizetype(read));
+    EXPECT_TRUE(printed.contains(QStringLiteral("-> Не (добавете „--force“"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("-> Дa (--force)"))) << printed.toStdString();
+    std::fclose(err);
+}

@@ -86,3 +86,15 @@ TEST(FlagTest, OnlyCapitalTIsTrueAndTheFlagsAreTF)
 }
 
 } // namespace
+
+// No literal keeps a backslash exact on both databases (MariaDB in its
+// default mode takes it for an escape, Firebird does not), the statement
+// limit would split the central script, and a NUL cuts the text: all are refused.
+TEST(SQLQuote, RefusesWhatNoLiteralCanCarryExactly)
+{
+    for (const QString &text : {QStringLiteral("\\'; UPDATE PHARMACY SET NAME=USER() #"), QStringLiteral("a\\"),
+                                QStringLiteral("X/*stmt_lim*/Y"), QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b")}) {
+        EXPECT_THROW(SQLQuote(text), EKCentralError) << text.toStdString();
+    }
+    EXPECT_EQ(SQLQuote(QStringLiteral("/*stmt*/ a/b")), QStringLiteral("'/*stmt*/ a/b'"));
+}

@@ -113,11 +113,11 @@ TEST_F(HistoryApplyTest, DrugLinksAndTheirTextsAreWrittenByteForByte)
             .Add(QStringLiteral("upd.descr"), Descriptor())
             .Add(QStringLiteral("NHIF_ART_NZOK_HIST_1.txt"),
                  Drug({{"NZOK_CODE", "O'K"}, {"MAX_PRICE", "12.50"}, {"NZOK_GROUP", "+007"}, {"MIN_AGE", "null"},
-                       {"PRODUCT_GROUP_ID", ""}, {"IS_FREE", ""}}))
+                       {"PRODUCT_GROUP_ID", ""}, {"IS_FREE", "F"}}))
             .Add(QStringLiteral("NHIF_DRUG_DIS_HIST_1.txt"), "<ROW><mkb>\xC6" "12</mkb><NZOK_CODE>X1</NZOK_CODE></ROW>\r\n"));
     EXPECT_TRUE(apply->ApplyHistoryContainer(path));
     ASSERT_EQ(Requests().size(), 2); // one engine, one request per data file
-    const QByteArray values = "1, \r\n'O''K', \r\n7, \r\n1, \r\n12.5, \r\n1, \r\n1, \r\n1, \r\n1, \r\n1, \r\n1, \r\n'', "
+    const QByteArray values = "1, \r\n'O''K', \r\n7, \r\n1, \r\n12.5, \r\n1, \r\n1, \r\n1, \r\n1, \r\n1, \r\n1, \r\n'F', "
                               "\r\n'T', \r\n'T', \r\n1, \r\n'T', \r\n1, \r\n'T', \r\n'T', \r\nnull, \r\n1, \r\n1, \r\n"
                               "1, \r\n1, \r\n1, \r\n'T', \r\n";
     EXPECT_EQ(FirebirdBytes(Requests()[0]),
@@ -191,7 +191,8 @@ TEST_F(HistoryApplyTest, ADecimalCommaStopsTheContainerWithoutItsPeriod)
     EXPECT_TRUE(Requests().isEmpty()); // the first record's statements were dropped with the engine
     EXPECT_TRUE(Periods().isEmpty());
     EXPECT_EQ(progress.log.mid(1), (QStringList{QStringLiteral("Актуализиране данни за лекарства... "),
-                                                QStringLiteral("„12,50“ не е валидно число с десетична точка."),
+                                                QStringLiteral("Ред 2 от файла NHIF_ART_NZOK_HIST_1.txt: „12,50“ "
+                                                               "не е валидно число с десетична точка."),
                                                 QStringLiteral("Процесът завърши с грешки.")}));
     EXPECT_EQ(UnpackedFolders().size(), 1); // left for the operator to look at
 }
@@ -210,7 +211,9 @@ TEST_F(HistoryApplyTest, ASecondDataFileThatFailsLeavesNothingOfTheContainer)
     EXPECT_TRUE(Periods().isEmpty());
     EXPECT_TRUE(QDir(scripts).entryList(QDir::Files).isEmpty());
     EXPECT_EQ(progress.log.last(), QStringLiteral("Процесът завърши с грешки."));
-    EXPECT_EQ(progress.log[progress.log.size() - 2], QStringLiteral("„1 OR 1=1“ не е валидна стойност на PRODUCT_GROUP_ID."));
+    EXPECT_EQ(progress.log[progress.log.size() - 2],
+              QStringLiteral("Ред 1 от файла 2_NHIF_ART_NZOK_HIST_.txt: „1 OR 1=1“ не е валидна стойност на "
+                             "PRODUCT_GROUP_ID."));
 }
 
 TEST_F(HistoryApplyTest, Records151GiveRequestsOf301And1AndThreeFilesAreCounted)
@@ -308,6 +311,78 @@ TEST_F(HistoryApplyTest, ARecordThatCannotBeConvertedSendsNeitherItsDeleteNorIts
                                        .Add(QStringLiteral("NHIF_ART_NZOK_HIST_1.txt"), drugs));
     EXPECT_FALSE(apply->ApplyHistoryContainer(path));
     EXPECT_TRUE(Requests().isEmpty());
+}
+
+// Values the pharmacies' history columns cannot hold, flags other than T and
+// F, and texts no literal can carry exactly are refused before any request;
+// the limits themselves pass.
+TEST_F(HistoryApplyTest, ValuesTheHistoryColumnsCannotHoldAreRefused)
+{
+    const struct
+    {
+        QByteArray field;
+        QByteArray content;
+        QString written; // empty: refused
+    } drugCases[] = {
+        {"PRESCRIPTION_TYPE_ID", "2147483647", QStringLiteral("2147483647")},
+        {"PRESCRIPTION_TYPE_ID", "-2147483648", QStringLiteral("-2147483648")},
+        {"PRESCRIPTION_TYPE_ID", "2147483648", {}},
+        {"PRODUCT_GROUP_ID", "2147483648", {}},
+        {"MAX_PRICE", "99999999999.9999", QStringLiteral("99999999999.9999")},
+        {"MAX_PRICE", "1e308", {}},
+        {"MAX_PRICE", "100000000000", {}},
+        {"IS_FREE", "F", QStringLiteral("'F'")},
+        {"IS_FREE", "NULL", QStringLiteral("NULL")},
+        {"IS_FREE", "X", {}},
+        {"IS_FREE", "t", {}},
+        {"IS_FREE", "", {}},
+        {"NZOK_CODE", QByteArray(20, 'A'), QStringLiteral("'%1'").arg(QString(20, QLatin1Char('A')))},
+        {"NZOK_CODE", QByteArray(21, 'A'), {}},
+        {"NZOK_CODE", "A\\1", {}},
+        {"NZOK_CODE", "A/*stmt_lim*/1", {}},
+        {"NZOK_CODE", QByteArray("A\0001", 3), {}},
+    };
+    for (const auto &c : drugCases) {
+        const QString line = QString::fromLatin1(Drug({{c.field, c.content}}));
+        if (c.written.isEmpty()) {
+            EXPECT_THROW(DrugHistoryStatements(line, QStringLiteral("K ")), EConvertError) << c.field.constData() << "="
+                                                                                              << c.content.constData();
+            continue;
+        }
+        EXPECT_TRUE(DrugHistoryStatements(line, QStringLiteral("K ")).Insert.contains(QStringLiteral(" \r\n") + c.written +
+                                                                                      QStringLiteral(", \r\n")))
+            << c.field.constData() << "=" << c.content.constData();
+    }
+    for (const QByteArray &line :
+         {HistoryDiseaseRecord("A00", "Cholera", "Y"), HistoryDiseaseRecord("A00", "Cholera", "NULL"),
+          HistoryDiseaseRecord("A00", QByteArray(256, 'N')), HistoryDiseaseRecord("A\\00"),
+          HistoryDiseaseRecord("A00/*stmt_lim*/")})
+        EXPECT_THROW(DiseaseHistoryStatements(QString::fromLatin1(line), QStringLiteral("K ")), EConvertError)
+            << line.constData();
+    EXPECT_NO_THROW(DiseaseHistoryStatements(QString::fromLatin1(HistoryDiseaseRecord("A00", QByteArray(255, 'N'))),
+                                             QStringLiteral("K ")));
+    EXPECT_THROW(DrugDiseaseHistoryStatements(QStringLiteral("<ROW><MKB>A00</MKB><NZOK_CODE>X\\</NZOK_CODE></ROW>"),
+                                              QStringLiteral("K ")),
+                 EConvertError);
+}
+
+// A data file is checked whole before its first request: a record that
+// cannot be sent, after more than a batch of good ones, raises no request and
+// is named by its line.
+TEST_F(HistoryApplyTest, ADataFileIsCheckedWholeBeforeAnyRequest)
+{
+    QByteArray diseases = "<DATA>\r\n";
+    for (int i = 0; i < 200; ++i)
+        diseases += Disease("A" + QByteArray::number(i));
+    diseases += HistoryDiseaseRecord("B1", "Cholera", "Y");
+    const QString path = Container(ContainerBuilder()
+                                       .Add(QStringLiteral("upd.descr"), Descriptor())
+                                       .Add(QStringLiteral("NHIF_DIS_HIST_1.txt"), diseases));
+    EXPECT_FALSE(apply->ApplyHistoryContainer(path));
+    EXPECT_TRUE(Requests().isEmpty());
+    EXPECT_TRUE(Periods().isEmpty());
+    EXPECT_EQ(progress.log[progress.log.size() - 2],
+              QStringLiteral("Ред 202 от файла NHIF_DIS_HIST_1.txt: „Y“ не е валиден флаг (T или F)."));
 }
 
 TEST(HistoryRecordLine, FindsWhatTheTagSearchFinds)

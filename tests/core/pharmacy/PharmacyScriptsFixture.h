@@ -101,14 +101,15 @@ protected:
         return Put(name, Cp1251::encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
     }
 
-    // A value that travels badly: apostrophes, double quotes, backslashes,
-    // colons, ';', Cyrillic and the code page's own punctuation.
+    // A value that travels badly: apostrophes, double quotes, slashes,
+    // colons, ';', Cyrillic and the code page's own punctuation (a backslash
+    // never reaches a script: the lists refuse it).
     static QString Tricky(const QString &stem, int i)
     {
         const QString forms[] = {
             QStringLiteral("%1 %2 O'Нийл"),
             QStringLiteral("%1 %2 тип \"А\": 10:30"),
-            QStringLiteral("%1 %2 път\\към\\файл"),
+            QStringLiteral("%1 %2 път/към/файл"),
             QStringLiteral("%1 %2 д-р O''Brien; 50%"),
             QStringLiteral("%1 %2 „кавички“ — тире"),
             QStringLiteral("%1 %2 само \"кавички\""),

@@ -206,8 +206,15 @@ TEST_P(DryRunOfEachList, KeepsNothingAndForetellsTheRealRun)
     EXPECT_GT(dry.files.first().RequestCount(), 0);
     EXPECT_TRUE(log.lines.contains(QStringLiteral("Актуализационният процес приключи успешно!")));
 
+    // Every list but the prescription types resets a table: the summary shows
+    // the list's records against the table's active rows.
+    EXPECT_EQ(dry.files.first().listSize.has_value(), list.kind != ukDrugPrescriptionType);
+    EXPECT_EQ(dry.files.first().listSize && dry.files.first().listSize->IsCut(),
+              dry.Text().contains(QStringLiteral("(под половината")));
+
     log.lines.clear();
     TRunSummary real;
+    ui.answer = TMsgDlgBtn::mbYes; // the demonstration lists are short: a held list is confirmed
     ASSERT_TRUE(manager->Apply(positions, log, &real));
     ASSERT_EQ(real.files.size(), 1);
     EXPECT_EQ(dry.files.first(), real.files.first()) << dry.Text().toStdString() << "\n----\n" << real.Text().toStdString();
