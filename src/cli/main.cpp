@@ -38,7 +38,10 @@ void PrintUsage()
                "  history apply FILE...         apply history data files; exit 1 when any ended with errors\n"
                "  history fetch [--apply]       download the history data files not yet applied (and apply them)\n"
                "  verify-scripts --firebird DB.fdb [--from ID]\n"
-               "                                run the pending pharmacy scripts on a copy of DB.fdb\n",
+               "                                run the pending pharmacy scripts on a copy of DB.fdb\n"
+               "  requests [--pending] [--pharmacy ID] [--since DATE] [--format text|json]\n"
+               "                                the requests and how far the chain delivered them\n"
+               "  requests show ID              one request's two scripts or its object copy\n",
                stderr);
 }
 
@@ -78,6 +81,7 @@ int main(int argc, char **argv)
         {QStringLiteral("sql-pack"), RunSqlPackCommand},
         {QStringLiteral("history"), RunHistoryCommand},
         {QStringLiteral("verify-scripts"), RunVerifyScriptsCommand},
+        {QStringLiteral("requests"), RunRequestsCommand},
     };
     const auto command = commands.find(args.takeFirst());
     if (command == commands.end()) {

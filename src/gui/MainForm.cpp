@@ -84,6 +84,9 @@ void TMainForm::CreateLayout()
     acPreview->setEnabled(false); // with acApply
     acNZOKHistory =
         MakeAction(QStringLiteral("acNZOKHistory"), QStringLiteral("&История"), &TMainForm::acNZOKHistoryExecute);
+    acRequestStatus = MakeAction(QStringLiteral("acRequestStatus"), QStringLiteral("Заявки"),
+                                 &TMainForm::acRequestStatusExecute);
+    acRequestStatus->setToolTip(QStringLiteral("Докъде са стигнали заявките до аптеките"));
 
     auto *central = new QWidget(this);
     auto *outer = new QVBoxLayout(central);
@@ -94,6 +97,7 @@ void TMainForm::CreateLayout()
     auto *topLayout = new QHBoxLayout(topBar);
     topLayout->setContentsMargins(0, 0, 0, 0);
     topLayout->addWidget(MakeButton(topBar, acSQLEditor));
+    topLayout->addWidget(MakeButton(topBar, acRequestStatus));
     QPushButton *browse = MakeButton(topBar, acBrowseFolder);
     browse->setVisible(false); // not for operators
     topLayout->addWidget(browse);

@@ -68,6 +68,8 @@ public:
     void ApplySingleFile(const QString &fileName);
     // Shows the history manager window modally on DB (MainFormHistory.cpp).
     void acNZOKHistoryExecute();
+    // Shows where the requests stand in the chain, on DB (MainFormRequests.cpp).
+    void acRequestStatusExecute();
 
     // The folder that stands for the floppy drive.
     static QString FloppyDriveFolder();
@@ -105,4 +107,5 @@ private:
     QAction *acApply = nullptr;
     QAction *acPreview = nullptr;
     QAction *acNZOKHistory = nullptr;
+    QAction *acRequestStatus = nullptr;
 };
