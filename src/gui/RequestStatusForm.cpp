@@ -1,13 +1,15 @@
 #include "RequestStatusForm.h"
 
 #include "WindowHelpers.h"
-#include "uikit/ObjectComboBox.h"
+#include "ObjectComboBox.h"
 #include "updates/RunSummary.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QColor>
 #include <QDateEdit>
 #include <QDialogButtonBox>
+#include <QFont>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>

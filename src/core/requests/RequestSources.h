@@ -8,6 +8,8 @@
 #include <QMap>
 #include <QString>
 
+#include <optional>
+
 class TDMBase;
 
 // One apply run as its folder tells it: when it began and ended

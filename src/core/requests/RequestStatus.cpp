@@ -62,14 +62,11 @@ QString TRequestStatusQuery::Conditions(const TRequestFilter &filter, const QLis
     QStringList conditions;
     if (filter.since.isValid())
         conditions << QStringLiteral("(r.ACTION_DATE >= '%1')").arg(filter.since.toString(QStringLiteral("yyyy-MM-dd")));
-    if (filter.pharmacyID != 0 && filter.pendingOnly) {
+    if (filter.pharmacyID != 0) {
         conditions << QStringLiteral("(r.ID IN (SELECT s.ACTION_REQUEST_ID FROM ACTION_REQUEST_STATUS s "
-                                     "WHERE (s.PHARM_ID = %1) AND (s.REQUEST_STATUS = 0)))")
-                          .arg(filter.pharmacyID);
-    } else if (filter.pharmacyID != 0) {
-        conditions << QStringLiteral("EXISTS (SELECT 1 FROM ACTION_REQUEST_STATUS s "
-                                     "WHERE (s.ACTION_REQUEST_ID = r.ID) AND (s.PHARM_ID = %1))")
-                          .arg(filter.pharmacyID);
+                                     "WHERE (s.PHARM_ID = %1)%2))")
+                          .arg(filter.pharmacyID)
+                          .arg(filter.pendingOnly ? QStringLiteral(" AND (s.REQUEST_STATUS = 0)") : QString());
     } else if (filter.pendingOnly) {
         QString waiting = QStringLiteral("(r.IS_PROCESSED IS NULL) OR (r.IS_PROCESSED <> 'T')");
         if (!pharmacies.isEmpty())
@@ -86,7 +83,15 @@ TRequestStatusReport TRequestStatusQuery::Read(const TRequestFilter &filter)
     TRequestStatusReport report;
     const QList<int> pharmacies = StatusPharmacies();
     const QString where = Conditions(filter, pharmacies);
-    report.total = m_db.GetValue(QStringLiteral("SELECT COUNT(*) FROM ACTION_REQUEST r") + where).toInt();
+    // One pharmacy's requests are counted on its status rows alone (one per
+    // request), in the index, without a look at each request.
+    const QString count =
+        filter.pharmacyID != 0 && !filter.since.isValid()
+            ? QStringLiteral("SELECT COUNT(*) FROM ACTION_REQUEST_STATUS WHERE (PHARM_ID = %1)%2")
+                  .arg(filter.pharmacyID)
+                  .arg(filter.pendingOnly ? QStringLiteral(" AND (REQUEST_STATUS = 0)") : QString())
+            : QStringLiteral("SELECT COUNT(*) FROM ACTION_REQUEST r") + where;
+    report.total = m_db.GetValue(count).toInt();
     QString sql = QStringLiteral("SELECT r.ID, r.ACTION_DATE, r.NOM_ID, r.ACTION_ID, r.REMARK, r.IS_PROCESSED, "
                                  "r.DEST_PHARM_ID FROM ACTION_REQUEST r") +
                   where + QStringLiteral(" ORDER BY r.ID DESC");
