@@ -7,6 +7,7 @@
 #include "TestDatabase.h"
 #include "TestFiles.h"
 #include "foundation/ProcessLog.h"
+#include "history/HistoryMetadata.h"
 #include "updates/NZOKFilesManager.h"
 
 #include <QAction>
@@ -27,6 +28,14 @@
 #include <functional>
 
 namespace {
+
+QStringList Texts(std::initializer_list<const char *> texts)
+{
+    QStringList list;
+    for (const char *text : texts)
+        list << QString::fromUtf8(text);
+    return list;
+}
 
 QStringList Column(const QWidget &form, const char *grid, int column)
 {
@@ -92,12 +101,12 @@ TEST_F(RequestStatusFormTest, ShowsTheRequestsAndThePharmaciesAndFilters)
 {
     TRequestStatusForm form(*db, *options);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Състояние на заявките"));
-    EXPECT_EQ(Column(form, "dgrRequests", 0), (QStringList{"5", "4", "3", "2", "1"}));
-    EXPECT_EQ(Column(form, "dgrRequests", 4), (QStringList{"3", "3", "1", "1", "3"}));
-    EXPECT_EQ(Column(form, "dgrRequests", 5), (QStringList{"0", "0", "2", "3", "0"}));
-    EXPECT_EQ(Column(form, "dgrRequests", 7), (QStringList{"всички", "всички", "2", "всички", "всички"}));
-    EXPECT_EQ(Column(form, "dgrPharmacies", 2), (QStringList{"1", "2", "1", "1"}));
-    EXPECT_EQ(Column(form, "dgrPharmacies", 3), (QStringList{"3", "2", "2", "2"}));
+    EXPECT_EQ(Column(form, "dgrRequests", 0), Texts({"5", "4", "3", "2", "1"}));
+    EXPECT_EQ(Column(form, "dgrRequests", 4), Texts({"3", "3", "1", "1", "3"}));
+    EXPECT_EQ(Column(form, "dgrRequests", 5), Texts({"0", "0", "2", "3", "0"}));
+    EXPECT_EQ(Column(form, "dgrRequests", 7), Texts({"всички", "всички", "2", "всички", "всички"}));
+    EXPECT_EQ(Column(form, "dgrPharmacies", 2), Texts({"1", "2", "1", "1"}));
+    EXPECT_EQ(Column(form, "dgrPharmacies", 3), Texts({"3", "2", "2", "2"}));
     EXPECT_EQ(form.findChild<QLabel *>(QStringLiteral("lblShown"))->text(), QStringLiteral("Заявки: 5."));
     EXPECT_FALSE(form.findChild<QAction *>(QStringLiteral("acOpenRequest"))->isEnabled());
 
@@ -107,15 +116,15 @@ TEST_F(RequestStatusFormTest, ShowsTheRequestsAndThePharmaciesAndFilters)
     EXPECT_EQ(pharmacy->itemText(2), QStringLiteral("2 - Аптека Изток"));
     pharmacy->setCurrentIndex(2);
     form.findChild<QPushButton *>(QStringLiteral("btnRefresh"))->click();
-    EXPECT_EQ(Column(form, "dgrRequests", 0), (QStringList{"3", "2"}));
+    EXPECT_EQ(Column(form, "dgrRequests", 0), Texts({"3", "2"}));
     EXPECT_EQ(Column(form, "dgrPharmacies", 1), (QStringList{QStringLiteral("Аптека Изток")}));
 
     form.findChild<QCheckBox *>(QStringLiteral("chkSince"))->setChecked(true);
     form.findChild<QDateEdit *>(QStringLiteral("dteSince"))->setDate(QDate(2011, 3, 2));
     form.findChild<QPushButton *>(QStringLiteral("btnRefresh"))->click();
-    EXPECT_EQ(Column(form, "dgrRequests", 0), (QStringList{"3"}));
+    EXPECT_EQ(Column(form, "dgrRequests", 0), Texts({"3"}));
     // Nothing was written.
-    EXPECT_EQ(db->GetValue(QStringLiteral("SELECT COUNT(*) FROM ACTION_REQUEST_STATUS WHERE REQUEST_STATUS = 0")).toInt(), 6);
+    EXPECT_EQ(db->GetValue(QStringLiteral("SELECT COUNT(*) FROM ACTION_REQUEST_STATUS WHERE REQUEST_STATUS = 0")).toInt(), 5);
 }
 
 TEST_F(RequestStatusFormTest, ARequestOpensToItsScriptsOrItsCopy)
@@ -163,7 +172,7 @@ TEST_F(RequestStatusFormTest, TheMainWindowOpensIt)
     ModalWindowCheck shown([&](QWidget &window) { numbers = Column(window, "dgrRequests", 0); });
     button->click();
     ASSERT_TRUE(shown.seen);
-    EXPECT_EQ(numbers, (QStringList{"5", "4", "3", "2", "1"}));
+    EXPECT_EQ(numbers, Texts({"5", "4", "3", "2", "1"}));
 }
 
 // The demo's lists applied on the demo chain, some requests then delivered
@@ -185,6 +194,7 @@ TEST(RequestStatusAfterApply, EveryRequestOfTheRunNamesItsListAndTheWaitingShows
         ASSERT_TRUE(QFile::copy(demo + list, folder + QLatin1Char('/') + QFileInfo(list).fileName()));
     RecordingOperator ui;
     NoLog log;
+    EnsureHistoryMetadata(*db, ui);
     {
         TNZOKFilesManager manager(*options, ui);
         manager.DB = db.get();

@@ -44,7 +44,7 @@ protected:
 
 TEST_F(CliRequestsTest, PrintsThePendingRequestsAndThePharmaciesThatWait)
 {
-    const CliProgram::Result run = Requests({QStringLiteral("--pending"), QStringLiteral("--since"), QStringLiteral("05.03.2011")});
+    CliProgram::Result run = Requests({QStringLiteral("--pending"), QStringLiteral("--since"), QStringLiteral("05.03.2011")});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, QStringLiteral("Заявки: 2 от 2 (най-новите първи)\n"
                                       "5  08.03.2011 08:30:00  мерна единица, добавяне  доставена: 3, чака: 0  "
@@ -54,8 +54,13 @@ TEST_F(CliRequestsTest, PrintsThePendingRequestsAndThePharmaciesThatWait)
                                       "Аптеки:\n"
                                       "1  Аптека Център  чакащи: 1, най-старата: 3 от 05.03.2011 09:00:00\n"
                                       "2  Аптека Изток  чакащи: 1, най-старата: 3 от 05.03.2011 09:00:00\n"
-                                      "3  Аптека Запад  чакащи: 0\n"
-                                      "9  (няма я в списъка на аптеките)  чакащи: 0\n"));
+                                      "3  Аптека Запад  чакащи: 0\n"));
+    // A pharmacy gone from PHARMACY shows while requests wait for it.
+    run = Requests({QStringLiteral("--pharmacy"), QStringLiteral("9"), QStringLiteral("--pending")});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.endsWith(QStringLiteral("Аптеки:\n9  (няма я в списъка на аптеките)  чакащи: 1, най-старата: 2 от "
+                                                "01.03.2011 10:00:01\n")))
+        << run.out.toStdString();
 }
 
 TEST_F(CliRequestsTest, TheJsonFormIsADocumentOfTheChosenRequests)

@@ -167,8 +167,7 @@ TEST_F(RequestStatusTest, EveryPharmacyShowsHowManyWaitAndTheOldest)
          QDate(2011, 3, 5),
          {{1, QStringLiteral("Аптека Център"), 1, 3},
           {2, QStringLiteral("Аптека Изток"), 1, 3},
-          {3, QStringLiteral("Аптека Запад"), 0, 0},
-          {9, QString(), 0, 0}}},
+          {3, QStringLiteral("Аптека Запад"), 0, 0}}}, // 9 is gone and nothing waits for it
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
