@@ -81,7 +81,7 @@ TRequestStatusForm::TRequestStatusForm(TDMBase &database, const TOptions &option
     setObjectName(QStringLiteral("RequestStatusForm"));
     setWindowTitle(QStringLiteral("Състояние на заявките"));
     CreateLayout();
-    resize(900, 600);
+    resize(1060, 600);
     FillPharmacyChoice();
     acRefreshExecute();
 }
