@@ -19,15 +19,8 @@ constexpr int kRequests = 100000;
 constexpr int kChunk = 5000;
 constexpr int kWaitingEverywhere = 300;
 constexpr int kBehind = 5000;
-const QList<int> kBehindPharmacies{17, 101, 180};
-
-QString BehindList()
-{
-    QStringList ids;
-    for (int id : kBehindPharmacies)
-        ids << QString::number(id);
-    return ids.join(QLatin1Char(','));
-}
+constexpr int kBehindPharmacy = 17;
+const QString kBehindPharmacies = QStringLiteral("17,101,180");
 
 // The numbers 1..n as a table of the session: the fill statements join it.
 void MakeNumbers(TDMBase &db, int n)
@@ -68,7 +61,7 @@ struct FullChain : BenchChain
                             .arg(base)
                             .arg(firstWaiting)
                             .arg(firstBehind)
-                            .arg(BehindList()));
+                            .arg(kBehindPharmacies));
             db->CommitTransaction();
         }
         db->ExecSQL(QStringLiteral("ANALYZE TABLE ACTION_REQUEST, ACTION_REQUEST_STATUS"));
@@ -113,7 +106,7 @@ void BM_PendingAtPharmacyBehind(benchmark::State &state)
 {
     TRequestFilter filter;
     filter.pendingOnly = true;
-    filter.pharmacyID = kBehindPharmacies.first();
+    filter.pharmacyID = kBehindPharmacy;
     ReadStatus(state, filter);
 }
 

@@ -51,21 +51,13 @@ QString FieldText(const QVariant &value)
 
 TRequestDetail TRequestStatusQuery::Detail(int id)
 {
-    QSqlQuery query = m_db.OpenQuery(
-        QStringLiteral("SELECT ID, ACTION_DATE, NOM_ID, ACTION_ID, REMARK, IS_PROCESSED, DEST_PHARM_ID FROM ACTION_REQUEST "
-                       "WHERE ID = %1")
-            .arg(id));
+    QSqlQuery query = m_db.OpenQuery(QStringLiteral("SELECT ") + RowColumns +
+                                     QStringLiteral(" FROM ACTION_REQUEST r WHERE r.ID = %1").arg(id));
     if (!query.next())
         throw EKCentralError(QStringLiteral("Няма заявка с номер %1.").arg(id));
     TRequestDetail detail;
     TRequestRow &row = detail.request;
-    row.id = id;
-    row.actionDate = query.value(1).toDateTime();
-    row.nomID = query.value(2).toInt();
-    row.actionID = query.value(3).toInt();
-    row.remark = query.value(4).toString();
-    row.processed = query.value(5).toString() == QLatin1String("T");
-    row.destPharmID = query.value(6).isNull() ? 0 : query.value(6).toInt();
+    row = RowOf(query);
     QList<TRequestRow> rows{row};
     ReadCounts(rows);
     TRequestSources(m_db, m_options.NZOKUpdatesDir).Name(rows);

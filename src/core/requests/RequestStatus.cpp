@@ -32,6 +32,22 @@ QDate ParseRequestDate(const QString &text)
     return date;
 }
 
+const QString TRequestStatusQuery::RowColumns =
+    QStringLiteral("r.ID, r.ACTION_DATE, r.NOM_ID, r.ACTION_ID, r.REMARK, r.IS_PROCESSED, r.DEST_PHARM_ID");
+
+TRequestRow TRequestStatusQuery::RowOf(const QSqlQuery &query)
+{
+    TRequestRow row;
+    row.id = query.value(0).toInt();
+    row.actionDate = query.value(1).toDateTime();
+    row.nomID = query.value(2).toInt();
+    row.actionID = query.value(3).toInt();
+    row.remark = query.value(4).toString();
+    row.processed = query.value(5).toString() == QLatin1String("T");
+    row.destPharmID = query.value(6).isNull() ? 0 : query.value(6).toInt();
+    return row;
+}
+
 TRequestStatusQuery::TRequestStatusQuery(TDMBase &db, const TOptions &options) : m_db(db), m_options(options) {}
 
 QList<QPair<int, QString>> TRequestStatusQuery::Pharmacies()
@@ -92,23 +108,13 @@ TRequestStatusReport TRequestStatusQuery::Read(const TRequestFilter &filter)
                   .arg(filter.pendingOnly ? QStringLiteral(" AND (REQUEST_STATUS = 0)") : QString())
             : QStringLiteral("SELECT COUNT(*) FROM ACTION_REQUEST r") + where;
     report.total = m_db.GetValue(count).toInt();
-    QString sql = QStringLiteral("SELECT r.ID, r.ACTION_DATE, r.NOM_ID, r.ACTION_ID, r.REMARK, r.IS_PROCESSED, "
-                                 "r.DEST_PHARM_ID FROM ACTION_REQUEST r") +
-                  where + QStringLiteral(" ORDER BY r.ID DESC");
+    QString sql = QStringLiteral("SELECT ") + RowColumns + QStringLiteral(" FROM ACTION_REQUEST r") + where +
+                  QStringLiteral(" ORDER BY r.ID DESC");
     if (filter.limit > 0)
         sql += QStringLiteral(" LIMIT %1").arg(filter.limit);
     QSqlQuery query = m_db.OpenQuery(sql);
-    while (query.next()) {
-        TRequestRow row;
-        row.id = query.value(0).toInt();
-        row.actionDate = query.value(1).toDateTime();
-        row.nomID = query.value(2).toInt();
-        row.actionID = query.value(3).toInt();
-        row.remark = query.value(4).toString();
-        row.processed = query.value(5).toString() == QLatin1String("T");
-        row.destPharmID = query.value(6).isNull() ? 0 : query.value(6).toInt();
-        report.requests.append(row);
-    }
+    while (query.next())
+        report.requests.append(RowOf(query));
     ReadCounts(report.requests);
     TRequestSources(m_db, m_options.NZOKUpdatesDir).Name(report.requests);
     report.pharmacies = ReadWaits(filter, pharmacies);

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+class QSqlQuery;
 class TDMBase;
 class TOptions;
 
@@ -99,6 +100,9 @@ public:
     QList<QPair<int, QString>> Pharmacies();
 
 private:
+    // The columns of ACTION_REQUEST that a TRequestRow holds, in RowOf's order.
+    static const QString RowColumns;
+    static TRequestRow RowOf(const QSqlQuery &query);
     QString Conditions(const TRequestFilter &filter, const QList<int> &pharmacies);
     QList<int> StatusPharmacies();
     void ReadCounts(QList<TRequestRow> &rows);
