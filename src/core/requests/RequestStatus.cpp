@@ -21,6 +21,16 @@ QString IdList(const QList<int> &ids)
     return texts.join(QLatin1Char(','));
 }
 
+// `column` is one of `ids` (ascending): a range when they follow one another.
+QString IdSetCondition(const QString &column, const QList<int> &ids)
+{
+    if (ids.isEmpty())
+        return QStringLiteral("(1 = 0)");
+    if (ids.last() - ids.first() + 1 == ids.size())
+        return QStringLiteral("(%1 BETWEEN %2 AND %3)").arg(column).arg(ids.first()).arg(ids.last());
+    return QStringLiteral("(%1 IN (%2))").arg(column, IdList(ids));
+}
+
 } // namespace
 
 QDate ParseRequestDate(const QString &text)
@@ -159,16 +169,21 @@ QList<TPharmacyWait> TRequestStatusQuery::ReadWaits(const TRequestFilter &filter
             ids << id;
     if (ids.isEmpty())
         return waits.values();
-    const QString sql =
-        filter.since.isValid()
-            ? QStringLiteral("SELECT s.PHARM_ID, COUNT(*), MIN(s.ACTION_REQUEST_ID) FROM ACTION_REQUEST_STATUS s "
-                             "JOIN ACTION_REQUEST r ON (r.ID = s.ACTION_REQUEST_ID) "
-                             "WHERE (s.PHARM_ID IN (%1)) AND (s.REQUEST_STATUS = 0) AND (r.ACTION_DATE >= '%2') "
-                             "GROUP BY s.PHARM_ID")
-                  .arg(IdList(ids), filter.since.toString(QStringLiteral("yyyy-MM-dd")))
-            : QStringLiteral("SELECT s.PHARM_ID, COUNT(*), MIN(s.ACTION_REQUEST_ID) FROM ACTION_REQUEST_STATUS s "
-                             "WHERE (s.PHARM_ID IN (%1)) AND (s.REQUEST_STATUS = 0) GROUP BY s.PHARM_ID")
-                  .arg(IdList(ids));
+    QString sql = QStringLiteral("SELECT s.PHARM_ID, COUNT(*), MIN(s.ACTION_REQUEST_ID) FROM ACTION_REQUEST_STATUS s "
+                                 "WHERE (s.PHARM_ID IN (%1)) AND (s.REQUEST_STATUS = 0)")
+                      .arg(IdList(ids));
+    // The requests since the day, by number: the waiting rows are then
+    // chosen in the index, without a look at each request's date.
+    if (filter.since.isValid()) {
+        QList<int> since;
+        QSqlQuery sinceQuery = m_db.OpenQuery(
+            QStringLiteral("SELECT ID FROM ACTION_REQUEST WHERE ACTION_DATE >= '%1' ORDER BY ID")
+                .arg(filter.since.toString(QStringLiteral("yyyy-MM-dd"))));
+        while (sinceQuery.next())
+            since << sinceQuery.value(0).toInt();
+        sql += QStringLiteral(" AND ") + IdSetCondition(QStringLiteral("s.ACTION_REQUEST_ID"), since);
+    }
+    sql += QStringLiteral(" GROUP BY s.PHARM_ID");
     QSqlQuery query = m_db.OpenQuery(sql);
     QList<int> oldest;
     while (query.next()) {

@@ -183,6 +183,17 @@ TEST_F(RequestStatusTest, EveryPharmacyShowsHowManyWaitAndTheOldest)
             EXPECT_EQ(waits.at(i).oldestID, c.waits.at(i).oldest);
         }
     }
+    {
+        // Requests since a day that do not follow one another in number.
+        db->ExecSQL(QStringLiteral("UPDATE ACTION_REQUEST SET ACTION_DATE = '2011-03-06' WHERE ID = 2"));
+        TRequestFilter filter;
+        filter.since = QDate(2011, 3, 6);
+        QList<int> waiting;
+        for (const TPharmacyWait &wait : Read(filter).pharmacies)
+            waiting << wait.pharmacyID << wait.waiting << wait.oldestID;
+        EXPECT_EQ(waiting, (QList<int>{1, 0, 0, 2, 1, 2, 3, 1, 2, 9, 1, 2}));
+        db->ExecSQL(QStringLiteral("UPDATE ACTION_REQUEST SET ACTION_DATE = '2011-03-01 10:00:01' WHERE ID = 2"));
+    }
     const QList<TPharmacyWait> waits = Read({}).pharmacies;
     EXPECT_EQ(waits.at(0).oldestDate, QDateTime(QDate(2011, 3, 5), QTime(9, 0)));
     EXPECT_EQ(waits.at(1).oldestDate, QDateTime(QDate(2011, 3, 1), QTime(10, 0, 1)));
