@@ -57,7 +57,8 @@ CREATE TABLE `ACTION_REQUEST` (
   `SYS_CMD` text DEFAULT NULL,                -- a system command carried instead of scripts
   PRIMARY KEY (`ID`),
   KEY `PENDING` (`IS_PROCESSED`, `NOM_ID`),
-  KEY `NOM_KEY` (`NOM_ID`, `NOM_KEY`)
+  KEY `NOM_KEY` (`NOM_ID`, `NOM_KEY`),
+  KEY `ACTION_DATE` (`ACTION_DATE`)            -- the request status: requests since a day, an apply run's requests
 ) ENGINE=InnoDB DEFAULT CHARSET=cp1251;
 
 -- Delivery of each request to each pharmacy; the tool fills it with INSERT ... SELECT, so the column order matters.

@@ -62,6 +62,23 @@ const QList<CliCommand> &CliCommandTable()
                         "fetch – сваля файловете на периодите, които още не са записани."),
          {{QStringLiteral("--apply"), {}, QStringLiteral("(с fetch) прилага и свалените файлове")}}, 1,
          CliCommand::kAnyCount, RunHistoryCommand},
+        {QStringLiteral("requests"),
+         QStringLiteral("[--pending] [--pharmacy НОМЕР] [--since ДАТА] [--limit N] [--format text|json] | show НОМЕР"),
+         QStringLiteral("докъде са стигнали заявките до аптеките (само чете)"),
+         QStringLiteral("Показва заявките от най-новата към по-старите: номер, дата, вид и действие, забележка, "
+                        "файлът за актуализация, от който са, и в колко аптеки са доставени и в колко чакат; след "
+                        "тях за всяка аптека колко заявки чакат и най-старата от тях.\n"
+                        "show НОМЕР – двата скрипта на заявка за системна операция или копието на обекта.\n"
+                        "Командата само чете: не променя нищо."),
+         {{QStringLiteral("--pending"), {},
+           QStringLiteral("само неприключените или недоставените до всички аптеки (с --pharmacy: до тази аптека)")},
+          {QStringLiteral("--pharmacy"), QStringLiteral("НОМЕР"), QStringLiteral("само заявките за тази аптека")},
+          {QStringLiteral("--since"), QStringLiteral("ДАТА"),
+           QStringLiteral("само заявките от тази дата (дд.мм.гггг или гггг-мм-дд) нататък")},
+          {QStringLiteral("--limit"), QStringLiteral("N"),
+           QStringLiteral("най-новите N заявки (по подразбиране 500; 0 за всички)")},
+          {QStringLiteral("--format"), QStringLiteral("text|json"), QStringLiteral("вид на изхода")}},
+         0, 2, RunRequestsCommand},
         {QStringLiteral("env"), QStringLiteral("get ИМЕ [ПО_ПОДРАЗБИРАНЕ] | set ИМЕ СТОЙНОСТ"),
          QStringLiteral("чете или записва централна променлива"),
          QStringLiteral("get ИМЕ – отпечатва централната променлива ИМЕ; ако липсва, това е грешка.\n"

@@ -40,3 +40,4 @@ int RunSqlSendCommand(const CliContext &context);
 int RunSqlPackCommand(const CliContext &context);
 int RunHistoryCommand(const CliContext &context);
 int RunVerifyScriptsCommand(const CliContext &context);
+int RunRequestsCommand(const CliContext &context);

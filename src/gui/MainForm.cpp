@@ -89,6 +89,9 @@ void TMainForm::CreateLayout()
     acAbout = MakeAction(QStringLiteral("acAbout"), QStringLiteral("За програмата"), &TMainForm::acAboutExecute);
     acAbout->setShortcut(QKeySequence(Qt::Key_F1)); // no button: the layout is the operators' familiar one
     addAction(acAbout);
+    acRequestStatus = MakeAction(QStringLiteral("acRequestStatus"), QStringLiteral("Заявки"),
+                                 &TMainForm::acRequestStatusExecute);
+    acRequestStatus->setToolTip(QStringLiteral("Докъде са стигнали заявките до аптеките"));
 
     auto *central = new QWidget(this);
     auto *outer = new QVBoxLayout(central);
@@ -99,6 +102,7 @@ void TMainForm::CreateLayout()
     auto *topLayout = new QHBoxLayout(topBar);
     topLayout->setContentsMargins(0, 0, 0, 0);
     topLayout->addWidget(MakeButton(topBar, acSQLEditor));
+    topLayout->addWidget(MakeButton(topBar, acRequestStatus));
     QPushButton *browse = MakeButton(topBar, acBrowseFolder);
     browse->setVisible(false); // not for operators
     topLayout->addWidget(browse);

@@ -73,6 +73,8 @@ public:
     void acNZOKHistoryExecute();
     // "За програмата" (F1): the program's title and version (MainFormAbout.cpp).
     void acAboutExecute();
+    // Shows where the requests stand in the chain, on DB (MainFormRequests.cpp).
+    void acRequestStatusExecute();
 
     // The folder that stands for the floppy drive.
     static QString FloppyDriveFolder();
@@ -112,4 +114,5 @@ private:
     QAction *acPreview = nullptr;
     QAction *acNZOKHistory = nullptr;
     QAction *acAbout = nullptr;
+    QAction *acRequestStatus = nullptr;
 };
