@@ -184,6 +184,8 @@ TEST_F(FrontWindowTest, TheSqlEditorOpensInFrontOfTheProcessWindow)
 // process window of that run.
 TEST_F(FrontWindowTest, AfterARunTheEmptyListSaysWhy)
 {
+    // An empty link table: a one-line list is then not held as a cut one.
+    db->ExecSQL(QStringLiteral("DELETE FROM DRUG_DISEASE"));
     Put(QStringLiteral("DRUG-MKB-15-03-2011.IDL"), "AF101|E11\r\n");
     form->SetFolder(Folder(), false);
     Button("btnApply")->click();

@@ -88,21 +88,22 @@ TEST_P(MeasureNameTest, AFailedInsertRaisesNoRequest)
     EXPECT_THROW(name.SaveToDB(error), EDatabaseError);
 }
 
-// The request row, its status rows and the copy are one transaction, which
-// commits what the caller had open before.
+// The request row, its status rows and the copy are taken back together; a
+// transaction the caller had open stays the caller's, with its own rows.
 TEST_P(MeasureNameTest, AFailedCopyLeavesNoPartOfTheRequest)
 {
     db->ExecSQL(QStringLiteral("INSERT INTO MEASURE_NAME (ID, NAME) VALUES (3, 'Флакон')"));
+    FailInserts(QStringLiteral("NOM_UPDATE_MEASURE_NAME")); // before the transaction: a trigger's DDL commits
     db->StartTransaction();
     db->ExecSQL(QStringLiteral("INSERT INTO MEASURE_NAME (ID, NAME) VALUES (4, 'Туба')"));
-    FailInserts(QStringLiteral("NOM_UPDATE_MEASURE_NAME"));
     TMeasureName name(*db, *options);
     name.SetID(3);
     name.ANAME = QStringLiteral("Флакон");
     QString error;
     EXPECT_FALSE(TMeasureName::CreateActionRequest(name, QString(), 0, error));
     EXPECT_TRUE(error.contains(QStringLiteral("insert refused"))) << error.toStdString();
-    EXPECT_FALSE(db->InTransaction());
+    EXPECT_TRUE(db->InTransaction());
+    db->CommitTransaction();
     EXPECT_EQ(Count(QStringLiteral("ACTION_REQUEST")), 0);
     EXPECT_EQ(Count(QStringLiteral("ACTION_REQUEST_STATUS")), 0);
     EXPECT_EQ(Count(QStringLiteral("MEASURE_NAME")), 2);

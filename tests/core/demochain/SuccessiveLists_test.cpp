@@ -92,8 +92,10 @@ protected:
         QDir().mkpath(folder);
         for (const auto &[name, lines] : files)
             WriteFileBytes(folder + QLatin1Char('/') + name, Cp1251::encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
-        const CliProgram::Result apply =
-            cli.Run({QStringLiteral("--config"), ini, QStringLiteral("--yes"), QStringLiteral("apply"), folder}, Folder());
+        // The lists are short on purpose: "--force" lets a list that resets a longer table through.
+        const CliProgram::Result apply = cli.Run({QStringLiteral("--config"), ini, QStringLiteral("--yes"),
+                                                  QStringLiteral("apply"), QStringLiteral("--force"), folder},
+                                                 Folder());
         ASSERT_EQ(apply.exitCode, 0) << apply.out.toStdString() << apply.err.toStdString();
         for (const auto &[name, lines] : files)
             ASSERT_TRUE(apply.out.contains(QStringLiteral("Прилагане на файл: ") + name)) << apply.out.toStdString();
