@@ -153,6 +153,9 @@ as anna sh -e -c '
     cd /tmp/demo-updates/drugs.zip.d && /opt/kcentral/sevenzip a -tzip -bso0 -bsp0 "$out/drugs.zip" ./*
     site=/tmp/site/m/nzok_updates; mkdir -p "$site"
     cp "$out"/* "$site/"
+    for file in /tmp/demo-updates/server/*; do # the second day of lists that only the server offers
+        case $file in */ANZOKUPDATES.XML) ;; *) cp "$file" "$site/" ;; esac
+    done
     kcentral-cli pack "$site/ANZOKUPDATES.ZIP" /tmp/demo-updates/server/ANZOKUPDATES.XML >/dev/null'
 port=$((20000 + RANDOM % 20000))
 python3 -m http.server "$port" --bind 127.0.0.1 --directory "$ROOT/tmp/site" >/dev/null 2>&1 &
@@ -180,7 +183,8 @@ requests=0
 for user in anna boris; do
     log "an apply of the demo update folder as $user"
     status=0
-    as "$user" kcentral-cli apply /tmp/updates >"$ROOT/tmp/apply.out" 2>&1 || status=$?
+    # --force: the demo lists are short beside the demo tables, which the hold of a cut list would stop
+    as "$user" kcentral-cli apply --force /tmp/updates >"$ROOT/tmp/apply.out" 2>&1 || status=$?
     [ "$status" = 0 ] || fail "apply as $user: exit $status: $(tail -5 "$ROOT/tmp/apply.out")"
     grep -q 'Актуализационният процес приключи успешно!' "$ROOT/tmp/apply.out" || fail "apply as $user: no success line"
     raised=$(sql -N -e "SELECT COUNT(*) FROM $DB_NAME.ACTION_REQUEST WHERE IS_PROCESSED = 'F'")
