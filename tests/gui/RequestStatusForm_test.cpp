@@ -76,10 +76,7 @@ protected:
     void SetUp() override
     {
         db = database.Connect();
-        FillRequestChain(*db);
-        scripts = database.AppDir() + QStringLiteral("/scripts/");
-        QDir().mkpath(scripts);
-        options = database.MakeOptions(QStringLiteral("SQLCmdFilesFolder=%1\r\n").arg(scripts));
+        scripts = PrepareRequestChain(database, *db, options);
     }
     void TearDown() override { options.reset(); }
 

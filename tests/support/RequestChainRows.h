@@ -1,6 +1,9 @@
 #pragma once
 
+#include "TestDatabase.h"
 #include "db/DMBase.h"
+
+#include <QDir>
 
 #include <QString>
 
@@ -29,4 +32,16 @@ inline void FillRequestChain(TDMBase &db)
                               "(3, 1, 0), (3, 2, 0), (3, 3, 1), "
                               "(4, 1, 1), (4, 2, 1), (4, 3, 1), "
                               "(5, 1, 2), (5, 2, 1), (5, 3, 1)"));
+}
+
+// Fills the chain above on `database` and makes the script folder its options
+// name beside the program (SQLCmdFilesFolder); answers the folder, with its
+// closing '/'. The INI in the program folder then points at both.
+inline QString PrepareRequestChain(TestDatabase &database, TDMBase &db, std::unique_ptr<TOptions> &options)
+{
+    FillRequestChain(db);
+    const QString scripts = database.AppDir() + QStringLiteral("/scripts/");
+    QDir().mkpath(scripts);
+    options = database.MakeOptions(QStringLiteral("SQLCmdFilesFolder=%1\r\n").arg(scripts));
+    return scripts;
 }

@@ -21,10 +21,8 @@ protected:
     void SetUp() override
     {
         db = database.Connect();
-        FillRequestChain(*db);
-        scripts = database.AppDir() + QStringLiteral("/scripts/");
-        QDir().mkpath(scripts);
-        database.MakeOptions(QStringLiteral("SQLCmdFilesFolder=%1\r\n").arg(scripts)).reset();
+        std::unique_ptr<TOptions> options; // only its INI is needed, for the console
+        scripts = PrepareRequestChain(database, *db, options);
         ini = database.AppDir() + QStringLiteral("/kcentral_config.ini");
     }
     CliProgram::Result Requests(const QStringList &args)
