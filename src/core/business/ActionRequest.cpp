@@ -7,6 +7,8 @@
 #include "foundation/ServicesData.h"
 #include "foundation/SqlText.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 const QString kInsertWithParameters = QStringLiteral(
@@ -61,7 +63,7 @@ void TNomenclatureObject::SaveActionRequestData(const TNomUpdateTablePrivatePara
         m_dm.ExecQuery(query);
     } else {
         // The values are in the text: it runs as it stands, with no placeholder parsing.
-        m_dm.ExecSQL(FormatPrintf(kInsertWithLiterals,
+        m_dm.QueueSQL(FormatPrintf(kInsertWithLiterals,
                                   {nomID, int(p.UpdateAction), SQLQuote(DateTimeToSQL(actionDate)), SQLQuote(syncFlag),
                                    SQLQuote(FlagText(false)), SQLQuote(p.Remark), p.PharmID, GetID(),
                                    QStringLiteral("CURRENT_TIMESTAMP"), p.AppUserID,
@@ -70,7 +72,8 @@ void TNomenclatureObject::SaveActionRequestData(const TNomUpdateTablePrivatePara
 
     ActionRequestID = qint32(m_dm.GetLastInsertID());
     NoteUnitRequest(m_dm, ActionRequestID);
-    m_dm.ExecSQL(FormatPrintf(kInsertStatusRows, {ActionRequestID}));
+    // Sent with the next writes; the caller's step or unit sees its error.
+    m_dm.QueueSQL(FormatPrintf(kInsertStatusRows, {ActionRequestID}));
 }
 
 bool TNomenclatureObject::CreateActionRequest(TNomenclatureObject &object, const QString &remark, qint32 destPharmID,
@@ -91,6 +94,8 @@ bool TNomenclatureObject::CreateActionRequest(TNomenclatureObject &object, const
         if (params.UpdateAction == 1) {
             // A new object goes into the live tables first, which gives it its ID.
             // If that fails there is no object to request: no request is written.
+            object.SaveWritesMayWait = true;
+            const auto saved = qScopeGuard([&object] { object.SaveWritesMayWait = false; });
             params.IsProcessed = object.SaveToDB(errorText);
             if (!params.IsProcessed) {
                 if (errorText.isEmpty())

@@ -90,7 +90,7 @@ void TArticleMeasure::StartAndExec(const QString &parameterSql, const QString &l
             BindStatementValues(query, values);
             DM().ExecQuery(query);
         } else {
-            DM().ExecSQL(text);
+            DM().QueueSQL(text); // sent with the new ID's question or the unit's end
         }
     } catch (...) {
         DM().RollbackTransaction();

@@ -95,7 +95,8 @@ void TArticle::BuildNewArticleMeasures(qint32 measureNameID)
     };
     if (perPack == 1) {
         // A name that is not there would give the measure no name at all.
-        if (!DM().HasRecords(QStringLiteral("SELECT ID FROM MEASURE_NAME WHERE ID = ") + QString::number(measureNameID)))
+        if (DM().GetKnownRow(QStringLiteral("SELECT ID FROM MEASURE_NAME WHERE ID = ") + QString::number(measureNameID))
+                .isNull())
             throw EKCentralError(FormatPrintf(QStringLiteral("Не е намерена мярка с ID = %d!"), {measureNameID}));
         m_measures.push_back(row(measureNameID, 1, true));
     } else if (perPack > 1) {
@@ -173,22 +174,22 @@ void TArticle::SaveMeasures()
     LogMessage(ClassName(), QStringLiteral("SaveMeasures After MeasuresModifiedCheck"));
     SetNewMeasuresFromTempMeasures();
     if (IsExisting) {
+        DM().FlushPending(); // the article's own failed write is not a measure's
         const TArticleMeasureTable stored = ReadMeasures(QStringLiteral("SELECT * FROM MEASURE WHERE ARTICLE_ID=")
                                                          + QString::number(GetID()) + QStringLiteral(" ORDER BY FACTOR"));
         LogMessage(ClassName(), QStringLiteral("MeasuresLoaded from MEASURE"));
         SaveStoredMeasures(stored);
         return;
     }
-    ReadMeasures(QStringLiteral("SELECT * FROM NOM_UPDATE_MEASURE WHERE ACTION_REQUEST_ID= ")
-                 + QString::number(ActionRequestID) + QStringLiteral(" ORDER BY FACTOR"));
+    // A new article's measures are the ones made for it (no request copy to read yet).
     LogMessage(ClassName(), QStringLiteral("MeasuresLoaded from NOM_UPDATE_MEASURE"));
     NormaliseAtomicMeasure();
     for (TArticleMeasureRow &row : m_measures) {
         row.ARTICLE_ID = GetID();
-        ExecMeasureStatement(kInsertWithParameters, kInsertWithLiterals,
-                             {Integer(QStringLiteral("ARTICLE_ID"), GetID()),
-                              Integer(QStringLiteral("MEASURE_NAME_ID"), row.MEASURE_NAME_ID),
-                              Integer(QStringLiteral("FACTOR"), row.FACTOR), AtomicFlag(row)});
+        QueueNomStatement(DM(), UseParameters(), kInsertWithParameters, kInsertWithLiterals,
+                          {Integer(QStringLiteral("ARTICLE_ID"), GetID()),
+                           Integer(QStringLiteral("MEASURE_NAME_ID"), row.MEASURE_NAME_ID),
+                           Integer(QStringLiteral("FACTOR"), row.FACTOR), AtomicFlag(row)});
     }
 }
 
@@ -247,6 +248,8 @@ void TArticle::SaveStoredMeasures(const TArticleMeasureTable &stored)
 void TArticle::SetNewMeasuresFromTempMeasures()
 {
     LogMessage(ClassName(), QStringLiteral("SetNewMeasuresFromTempMeasures"));
+    if (ActionRequestID <= 0)
+        return; // no request yet: no temporary measures of it
     QSqlQuery temps = DM().OpenQuery(FormatPrintf(
         QStringLiteral("SELECT ARTICLE_ID, MEASURE_NAME_ID, TEMP_ID FROM NOM_UPDATE_MEASURE WHERE (ACTION_REQUEST_ID = "
                        "%d) AND (TEMP_ID > 0);"),

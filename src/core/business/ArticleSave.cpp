@@ -101,12 +101,18 @@ bool TArticle::SaveToDB(QString &errorText)
     try {
         SetValue(afIS_INVENTORISED, false);
         IsExisting = GetID() >= 0;
-        const bool stored = DM().HasRecords(QStringLiteral("SELECT ID FROM ARTICLE WHERE ID = ") + QString::number(GetID()));
-        if (!DM().ProducerExists(Int(afPRODUCER_ID)))
+        const bool stored =
+            IsExisting && DM().HasRecords(QStringLiteral("SELECT ID FROM ARTICLE WHERE ID = ") + QString::number(GetID()));
+        // A reference to a row that is not there falls back to the default;
+        // one that already is the default needs no asking.
+        const auto isAlready = [this](TArticleField f, int fallback) {
+            return !Value(f).isNull() && Int(f) == fallback;
+        };
+        if (!isAlready(afPRODUCER_ID, 0) && !DM().ProducerExists(Int(afPRODUCER_ID)))
             SetValue(afPRODUCER_ID, 0);
-        if (!DM().ShelfExists(Int(afSHELF_ID)))
+        if (!isAlready(afSHELF_ID, 1) && !DM().ShelfExists(Int(afSHELF_ID)))
             SetValue(afSHELF_ID, 1);
-        if (!DM().ShelfExists(Int(afNZOK_SHELF_ID)))
+        if (!isAlready(afNZOK_SHELF_ID, 1) && !DM().ShelfExists(Int(afNZOK_SHELF_ID)))
             SetValue(afNZOK_SHELF_ID, 1);
         if (IsExisting && !stored) {
             // Its row was deleted meanwhile: nothing is written, and the caller learns it.
@@ -145,6 +151,8 @@ bool TArticle::SaveToDB(QString &errorText)
         FixMeasureReferences();
         if (m_substitudes)
             m_substitudes->SaveToDB();
+        if (!SaveWritesMayWait)
+            DM().FlushPending(); // a failed write is this save's failure
         Modified = false;
         return true;
     } catch (const std::exception &e) {
@@ -193,6 +201,7 @@ void TArticle::SaveToNomUpdateTable(const TNomUpdateTablePrivateParams &params)
             LogMessage(ClassName(), QStringLiteral("after SaveSubstitudesToNomUpdateTable"));
         // No commit: the measure rows commit their own transactions, and a
         // transaction the caller opened stays the caller's.
+        DM().FlushPending(); // a failed write is this copy's failure
         Modified = false;
     } catch (const std::exception &e) {
         LogMessage(ClassName(), QString::fromUtf8(e.what()));

@@ -121,7 +121,7 @@ void TArticleStatement::Exec(const QString &sql, const QList<TStatementValue> &v
 {
     TDMBase &dm = m_article.DM();
     if (m_literal) {
-        dm.ExecSQL(sql);
+        dm.QueueSQL(sql); // TArticle::SaveToDB and SaveToNomUpdateTable see its error before they end
         return;
     }
     QSqlQuery query = dm.CreateQuery(sql);

@@ -49,6 +49,15 @@ void ExecNomStatement(TDMBase &dm, bool useParameters, const QString &parameterS
     }
 }
 
+void QueueNomStatement(TDMBase &dm, bool useParameters, const QString &parameterSql, const QString &literalFormat,
+                       const QList<TStatementValue> &values)
+{
+    if (useParameters)
+        ExecNomStatement(dm, true, parameterSql, literalFormat, values);
+    else
+        dm.QueueSQL(LiteralStatement(literalFormat, values));
+}
+
 bool LoadFromRequestCopy(TNomenclatureObject &object, const QString &selectPrefix, qint32 actionRequestID)
 {
     QSqlQuery query = object.DM().OpenQuery(selectPrefix + QString::number(actionRequestID));

@@ -40,6 +40,9 @@ QString LiteralStatement(const QString &format, const QList<TStatementValue> &va
 // bound, or the literal format with the values written into it.
 void ExecNomStatement(TDMBase &dm, bool useParameters, const QString &parameterSql, const QString &literalFormat,
                       const QList<TStatementValue> &values);
+// The same as a write that may wait for the next round trip (TDMBase::QueueSQL).
+void QueueNomStatement(TDMBase &dm, bool useParameters, const QString &parameterSql, const QString &literalFormat,
+                       const QList<TStatementValue> &values);
 
 // Loads `object` from the first row of `selectPrefix` + the request number;
 // clears it and answers false when there is none.

@@ -93,6 +93,10 @@ public:
 
     // ACTION_REQUEST.ID of the request the object belongs to; -1 = none.
     qint32 ActionRequestID = -1;
+    // Set by CreateActionRequest while it saves a new object whose request
+    // it writes next in the same unit: a failed write of the save may then
+    // surface with the request's writes instead of in SaveToDB.
+    bool SaveWritesMayWait = false;
     const QString Version = QStringLiteral("1.0.1.1");
 
 protected:

@@ -62,6 +62,7 @@ void TSupplier::SaveToNomUpdateTable(const TNomUpdateTablePrivateParams &params)
         // Connected before anything is written: without it no request row is raised.
         connection = std::make_unique<TSideConnection>(DM(), GetOptions());
         SaveActionRequestData(params);
+        DM().FlushPending(); // the status rows fail here, not on the copy's connection
         const QList<TStatementValue> values =
             QList<TStatementValue>{{QStringLiteral("ACTION_REQUEST_ID"), TFieldType::ftInteger, ActionRequestID},
                                    {QStringLiteral("ID"), TFieldType::ftInteger, GetID()}}

@@ -18,6 +18,8 @@
 #include <QSqlRecord>
 #include <QSqlTableModel>
 
+#include <exception>
+
 namespace {
 
 const QString kSender = QStringLiteral("TDMBase");
@@ -187,7 +189,9 @@ void TDMBase::RaiseError(const QSqlError &error, const QString &statement) const
 
 QSqlQuery TDMBase::CreateQuery(const QString &sql)
 {
+    FlushPending();
     RequireConnection(sql);
+    NoteStatement(*this, sql);
     QSqlQuery query(Con());
     query.setForwardOnly(true);
     if (!query.prepare(sql))
@@ -197,6 +201,7 @@ QSqlQuery TDMBase::CreateQuery(const QString &sql)
 
 void TDMBase::ExecQuery(QSqlQuery &query)
 {
+    FlushPending();
     if (!query.exec())
         RaiseError(query.lastError(), query.lastQuery());
     NoteInsertID(*this, query);
@@ -206,7 +211,9 @@ void TDMBase::ExecQuery(QSqlQuery &query)
 
 QSqlQuery TDMBase::OpenQuery(const QString &sql)
 {
+    FlushPending();
     RequireConnection(sql);
+    NoteStatement(*this, sql);
     QSqlQuery query(Con());
     query.setForwardOnly(true);
     if (!query.exec(sql))
@@ -254,6 +261,7 @@ bool TDMBase::HasRecordsFmt(const QString &format, const QVariantList &args)
 qint64 TDMBase::GetLastInsertID()
 {
     // The insert just run gave its new ID with its answer; otherwise the server is asked.
+    FlushPending();
     if (const qint64 id = StateOf(*this).insertID; id > 0)
         return id;
     return GetValue(QStringLiteral("SELECT last_insert_id() as last_id;")).toLongLong();
@@ -261,6 +269,7 @@ qint64 TDMBase::GetLastInsertID()
 
 bool TDMBase::TableExists(const QString &name)
 {
+    FlushPending();
     RequireConnection();
     const QStringList tables = Con().tables(QSql::Tables);
     return std::any_of(tables.begin(), tables.end(),
@@ -269,6 +278,7 @@ bool TDMBase::TableExists(const QString &name)
 
 std::unique_ptr<QSqlTableModel> TDMBase::CreateTableDataSet(const QString &name)
 {
+    FlushPending();
     RequireConnection(name);
     auto table = std::make_unique<QSqlTableModel>(nullptr, Con());
     table->setTable(name);
@@ -304,6 +314,8 @@ QVariant TDMBase::CallStoredProc(const QString &name, const QStringList &paramNa
                                  bool ignoreErrors)
 {
     CheckParallelArrays(paramNames.size(), paramNames.size(), values.size());
+    FlushPending();
+    NoteStatement(*this, name);
     QStringList placeholders;
     QStringList variables;
     for (const QString &param : paramNames) {
@@ -365,7 +377,12 @@ void TDMBase::StartTransaction()
     if (m_inTransaction)
         CommitTransaction();
     if (UnitDepth(*this) > 0) {
-        ExecSQL(StepSavepoint("SAVEPOINT", UnitDepth(*this)));
+        // The savepoint waits with the writes before it. One of them that
+        // fails may then surface inside the step: the step takes back nothing
+        // (its savepoint was never set) and the error goes on to the unit,
+        // which every unit of a file rolls back.
+        StateOf(*this).stepSavepointSet = false;
+        QueueSQL(StepSavepoint("SAVEPOINT", UnitDepth(*this)));
         m_inTransaction = true;
         return;
     }
@@ -380,13 +397,19 @@ void TDMBase::CommitTransaction()
 {
     if (!m_inTransaction)
         return;
-    m_inTransaction = false;
     if (UnitDepth(*this) > 0) {
-        ExecSQL(StepSavepoint("RELEASE SAVEPOINT", UnitDepth(*this)));
+        // The step's writes may still wait: a failure surfaces by the end of
+        // the unit at the latest, which then rolls back. Its savepoint is not
+        // released: nothing rolls back to it again, and the next step's
+        // savepoint of the same name replaces it.
+        m_inTransaction = false;
         return;
     }
+    FlushPending(); // still open: a failure leaves the caller's rollback to it
+    m_inTransaction = false;
     // Units that ran inside this transaction left their scripts to it.
     TConnectionState &state = StateOf(*this);
+    ForgetKnownRows(*this);
     const QStringList files = std::exchange(state.unitFiles, {});
     state.unitRequests.clear();
     if (!IsDryRun())
@@ -401,16 +424,30 @@ void TDMBase::RollbackTransaction()
     if (!m_inTransaction)
         return;
     m_inTransaction = false;
+    ForgetKnownRows(*this);
     if (UnitDepth(*this) > 0) {
+        // The step's savepoint may still wait with what followed it; a write
+        // of it that fails is reported after the step is taken back.
+        std::exception_ptr failedWrite;
         try {
-            ExecSQL(StepSavepoint("ROLLBACK TO SAVEPOINT", UnitDepth(*this)));
+            FlushPending();
         } catch (...) {
-            StateOf(*this).unitBroken = true;
-            throw;
+            failedWrite = std::current_exception();
         }
+        if (StateOf(*this).stepSavepointSet) {
+            try {
+                ExecSQL(StepSavepoint("ROLLBACK TO SAVEPOINT", UnitDepth(*this)));
+            } catch (...) {
+                StateOf(*this).unitBroken = true;
+                throw;
+            }
+        }
+        if (failedWrite)
+            std::rethrow_exception(failedWrite);
         return;
     }
     TConnectionState &state = StateOf(*this);
+    state.DropPending();
     for (const QString &fileName : std::exchange(state.unitFiles, {}))
         QFile::remove(fileName);
     state.unitRequests.clear();

@@ -52,6 +52,24 @@ public:
 
     QVariant GetValue(const QString &sql);
     bool ExecSQL(const QString &sql);
+    // A write whose answer nobody reads (DMBasePending.cpp). Inside a unit it
+    // waits and goes to the server with the writes queued after it, in one
+    // round trip, before the next statement that reads or asks for a new ID,
+    // before a unit begins or ends, and before any rollback; its error is
+    // raised there, with its own statement. An object's step (StartTransaction)
+    // does not send it: a failure may surface in a later step of the same
+    // unit, and the unit is what takes it back. Outside a unit it runs at
+    // once. A caller that must see the error in a narrower scope (a save that
+    // reports failure by its answer) calls FlushPending itself.
+    void QueueSQL(const QString &sql);
+    void FlushPending();
+    // The first column of the first row of `sql`, a query for a row that the
+    // list procedures never remove (a producer, a shelf, a measure name):
+    // once found inside a transaction it is taken as still there until the
+    // transaction ends, something is rolled back, or a statement other than
+    // an insert runs. A query that finds nothing answers a null variant and
+    // is asked again next time.
+    QVariant GetKnownRow(const QString &sql);
     bool HasRecords(const QString &sql);
     bool HasRecordsFmt(const QString &format, const QVariantList &args);
     // The new ID of the last AUTO_INCREMENT insert: from the insert's own

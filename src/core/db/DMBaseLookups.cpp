@@ -1,6 +1,8 @@
 // Lookups by name or code shared by the engine and the business objects, on TDMBase.
 #include "DMBase.h"
 
+#include "ConnectionState.h"
+
 #include "foundation/VariantHelpers.h"
 #include "foundation/Win1251Text.h"
 
@@ -41,8 +43,13 @@ int TDMBase::FindMeasureNameByName(const QString &name)
 
 int TDMBase::FindMeasureNameByUpperName(const QString &name)
 {
-    return FindByText(*this, QStringLiteral("SELECT ID FROM MEASURE_NAME WHERE UPPER(NAME) = :NAME"),
-                      QStringLiteral("NAME"), UpperCaseWin1251(name));
+    const QString upper = UpperCaseWin1251(name);
+    const QVariant id = KnownRow(*this, QStringLiteral("MEASURE_NAME upper ") + upper, [&] {
+        const int found = FindByText(*this, QStringLiteral("SELECT ID FROM MEASURE_NAME WHERE UPPER(NAME) = :NAME"),
+                                     QStringLiteral("NAME"), upper);
+        return found == -1 ? QVariant() : QVariant(found);
+    });
+    return id.isNull() ? -1 : id.toInt();
 }
 
 int TDMBase::FindSupplierBySticker(const QString &sticker)
@@ -65,10 +72,10 @@ int TDMBase::GetMaxDiseaseID()
 
 bool TDMBase::ProducerExists(int id)
 {
-    return HasRecords(QStringLiteral("SELECT ID FROM PRODUCER WHERE ID = %1").arg(id));
+    return !GetKnownRow(QStringLiteral("SELECT ID FROM PRODUCER WHERE ID = %1").arg(id)).isNull();
 }
 
 bool TDMBase::ShelfExists(int id)
 {
-    return HasRecords(QStringLiteral("SELECT ID FROM SHELF WHERE (ID = %1) AND (PHARM_ID = 0);").arg(id));
+    return !GetKnownRow(QStringLiteral("SELECT ID FROM SHELF WHERE (ID = %1) AND (PHARM_ID = 0);").arg(id)).isNull();
 }

@@ -145,22 +145,26 @@ void BeginUnit(TDMBase &db)
         // The caller's own transaction: the unit is a savepoint of it, and
         // the objects' steps inside the unit are savepoints of the unit. The
         // caller's commit or rollback decides (TDMBase::CommitTransaction).
+        db.FlushPending();
         state.units.append({state.unitFiles.size(), state.unitRequests.size(), true});
-        db.ExecSQL(UnitSavepoint("SAVEPOINT", 1));
-        db.ExecSQL(QStringLiteral("SAVEPOINT kc_step_1"));
-        db.CommitTransaction(); // the caller's transaction now stands as the unit: releases that step
+        db.QueueSQL(UnitSavepoint("SAVEPOINT", 1));
+        db.QueueSQL(QStringLiteral("SAVEPOINT kc_step_1"));
+        db.CommitTransaction(); // the caller's transaction now stands as the unit
         return;
     }
     if (db.InTransaction())
         db.CommitTransaction(); // an object's step inside a unit: transactions never nest
     if (state.units.isEmpty()) {
+        state.DropPending();
+        ForgetKnownRows(db);
         QSqlDatabase connection = db.Con();
         if (!db.Connected() || !connection.transaction())
             throw EDatabaseError(db.Connected() ? connection.lastError().text()
                                                 : QStringLiteral("Няма връзка с базата данни."),
                                  QStringLiteral("START TRANSACTION"));
     } else {
-        db.ExecSQL(UnitSavepoint("SAVEPOINT", state.units.size() + 1));
+        FlushQueuedWrites(db); // what was written before the unit fails before it
+        db.QueueSQL(UnitSavepoint("SAVEPOINT", state.units.size() + 1));
     }
     state.units.append({state.unitFiles.size(), state.unitRequests.size()});
 }
@@ -172,26 +176,39 @@ void CommitUnit(TDMBase &db)
     if (db.InTransaction())
         db.CommitTransaction(); // an object's step left open belongs to its unit
     const qsizetype depth = state.units.size();
+    if (depth > 1 || state.units.last().inCallersTransaction)
+        FlushQueuedWrites(db); // a failed write of the unit fails the unit
+    // A unit's savepoint is not released (a statement saved): nothing rolls
+    // back to it again, and the next unit of its depth replaces it.
     if (state.units.last().inCallersTransaction) {
-        db.ExecSQL(UnitSavepoint("RELEASE SAVEPOINT", depth));
         ReopenCallersTransaction(db, state);
         return; // the files wait for the caller's commit
     }
-    state.units.removeLast();
     if (depth > 1) {
-        db.ExecSQL(UnitSavepoint("RELEASE SAVEPOINT", depth));
+        state.units.removeLast();
         return;
     }
     // The outermost unit: its scripts are on disk before anything refers to them.
     const QStringList files = std::exchange(state.unitFiles, {});
     const QList<qint32> requests = std::exchange(state.unitRequests, {});
     QSqlDatabase connection = db.Con();
+    ForgetKnownRows(db);
     try {
+        try {
+            db.FlushPending();
+        } catch (const EDatabaseError &e) {
+            // The commit was never sent: nothing of the unit is in the database.
+            throw EDatabaseError(QStringLiteral("Промените не са записани в базата данни: %1").arg(e.message()),
+                                 e.statement());
+        }
+        state.units.removeLast();
         if (state.unitBroken)
             db.ExecSQL(QStringLiteral("COMMIT")); // refused: says why
         if (!db.IsDryRun())
             SyncFiles(files);
     } catch (...) {
+        state.units.clear();
+        state.DropPending();
         state.unitBroken = false;
         if (!connection.rollback())
             LogMessage(kSender, QStringLiteral("ROLLBACK: ") + connection.lastError().text());
@@ -215,6 +232,7 @@ void RollbackUnit(TDMBase &db)
     if (state.units.isEmpty())
         return;
     const qsizetype depth = state.units.size();
+    ForgetKnownRows(db);
     if (db.InTransaction()) {
         try {
             db.RollbackTransaction(); // the object's step, taken back with its unit anyway
@@ -228,6 +246,15 @@ void RollbackUnit(TDMBase &db)
     RemoveFiles(state.unitFiles.mid(level.firstFile));
     state.unitFiles.resize(level.firstFile);
     state.unitRequests.resize(level.firstRequest);
+    if (depth > 1 || level.inCallersTransaction) {
+        try {
+            db.FlushPending(); // the unit's savepoint may still wait with what followed it
+        } catch (const std::exception &e) {
+            LogMessage(kSender, QString::fromUtf8(e.what()));
+        }
+    } else {
+        state.DropPending();
+    }
     if (level.inCallersTransaction) {
         try {
             db.ExecSQL(UnitSavepoint("ROLLBACK TO SAVEPOINT", depth));

@@ -19,10 +19,12 @@ public:
     TWholeTransaction(const TWholeTransaction &) = delete;
     TWholeTransaction &operator=(const TWholeTransaction &) = delete;
 
+    // A unit whose last writes fail as it commits is still open: it is
+    // rolled back when the scope is left.
     void Commit()
     {
-        m_ended = true;
         CommitUnit(m_db);
+        m_ended = true;
     }
 
 private:
