@@ -101,7 +101,14 @@ bool SaveDualSQLFile(IOperatorInterface &ui, const QString &fileName, const QStr
                      const QStringList &firebird)
 {
     const QStringList lines = DualSQLFileLines(mySQL, destination, firebird);
-    Cp1251::encode(lines.join(QString())); // a character the code page lacks stops the save before the question
+    // A character the code page lacks stops the save before the question; so
+    // does a text whose Windows-1251 bytes happen to be UTF-8 (Cyrillic read
+    // from a UTF-8 text as Windows-1251 letters): opening the file would
+    // refuse it as a file in UTF-8.
+    if (IsUtf8Text(Cp1251::encode(lines.join(QStringLiteral("\r\n")))))
+        throw EKCentralError(QStringLiteral("Текстът на скриптовете в кодировка Windows-1251 се чете като UTF-8 и "
+                                            "файлът не би могъл да бъде отворен отново: скриптовете не могат да "
+                                            "бъдат записани!"));
     if (QFileInfo::exists(fileName) &&
         !Confirm(ui, QStringLiteral("Избраният файл вече съществува!\r\nСигурни ли сте, че желаете да заместите "
                                     "съществуващия?")))

@@ -185,6 +185,10 @@ TEST_F(DualSQLFileTest, ScriptsThatCannotBeStoredLeaveTheOldFile)
         {{}, {QStringLiteral("<mysql_data>")},
          QStringLiteral("Редът \"<mysql_data>\" съдържа етикета <mysql_data> на файла и скриптовете не могат да бъдат записани!")},
         {{QStringLiteral("SELECT '€ ✓';")}, {}, {}},
+        // Windows-1251 letters that are the UTF-8 bytes of "Тира": the file would not open again.
+        {{QStringLiteral("UPDATE A SET N = 'РўРёСЂР°';")}, {},
+         QStringLiteral("Текстът на скриптовете в кодировка Windows-1251 се чете като UTF-8 и файлът не би могъл да "
+                        "бъде отворен отново: скриптовете не могат да бъдат записани!")},
     };
     for (const auto &c : cases) {
         WriteFileBytes(fileName, "old");
