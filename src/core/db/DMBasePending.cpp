@@ -33,8 +33,8 @@ bool IsSavepointBookkeeping(const QString &sql)
 }
 
 // The statement as one piece of a multi-statement text: no separator of its
-// own at the end, and a line break before the next separator so that a
-// trailing "--" comment cannot swallow it.
+// own at the end (the pieces are joined with a line break before each
+// separator, so that a trailing "--" comment cannot swallow it).
 QString Piece(const QString &sql)
 {
     QStringView text = QStringView(sql).trimmed();

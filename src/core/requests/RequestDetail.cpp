@@ -3,6 +3,7 @@
 #include "RequestStatus.h"
 
 #include "RequestSources.h"
+#include "business/NomEnums.h"
 #include "business/SQLDataPack.h"
 #include "db/DMBase.h"
 #include "foundation/AppOptions.h"
@@ -13,23 +14,29 @@
 
 namespace {
 
-constexpr int kSystemOperation = 6;
+// NOM_ID of a kind of request.
+constexpr int NomID(TNomObjectType type)
+{
+    return int(type) + 1;
+}
+
+constexpr int kSystemOperation = NomID(notSQLDataPack);
 
 // The copy tables of each kind of request, in the order they are shown.
 QStringList CopyTables(int nomID)
 {
     switch (nomID) {
-    case 1:
+    case NomID(notArticle):
         return {QStringLiteral("NOM_UPDATE_ARTICLE"), QStringLiteral("NOM_UPDATE_ARTICLE_NZOK"),
                 QStringLiteral("NOM_UPDATE_ARTICLE_INFO"), QStringLiteral("NOM_UPDATE_MEASURE"),
                 QStringLiteral("NOM_UPDATE_SUBSTITUDE_ARTICLE")};
-    case 2:
+    case NomID(notArticleGroup):
         return {QStringLiteral("NOM_UPDATE_ARTICLE_GROUP")};
-    case 3:
+    case NomID(notSupplier):
         return {QStringLiteral("NOM_UPDATE_SUPPLIER")};
-    case 4:
+    case NomID(notProducer):
         return {QStringLiteral("NOM_UPDATE_PRODUCER")};
-    case 5:
+    case NomID(notMeasureName):
         return {QStringLiteral("NOM_UPDATE_MEASURE_NAME")};
     default:
         return {};
